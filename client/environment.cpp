@@ -40,7 +40,9 @@
 #include <curl/curl.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -515,10 +517,18 @@ ClientVersion* clientVersion = nullptr;
 
 bool shellOpen(const std::string& target)
 {
+    // A scheme is matched whatever its case, as the shell does: "HTTPS://"
+    // opens as "https://" does.
     static const char* const schemes[] = {"http://", "https://", "mailto:"};
     bool address = false;
-    for (const char* scheme : schemes)
-        address = address || target.rfind(scheme, 0) == 0;
+    for (const char* scheme : schemes) {
+        const std::size_t length = std::strlen(scheme);
+        address = address
+                  || (target.size() >= length
+                      && std::equal(scheme, scheme + length, target.begin(), [](char wanted, char given) {
+                             return wanted == std::tolower(static_cast<unsigned char>(given));
+                         }));
+    }
     std::string opened = target;
     if (!address) {
         if (target.empty() || target.find('\0') != std::string::npos)

@@ -235,9 +235,10 @@ bool isRefusedClientInstance();
 void checkForUpdates();
 
 // Pending patch files below folder: every file whose name ends in ".patch"
-// (case-sensitive), in the folder and in folders named so (never through a
-// symbolic link), as pairs (path, path without ".patch"), in byte order of
-// the names. Empty for a path that is no folder.
+// (case-sensitive), in the folder and in folders named so (a link to a
+// folder counts as the folder; each folder is searched once), as pairs
+// (path, path without ".patch"), in byte order of the names. Empty for a
+// path that is no folder.
 std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::string& folder);
 
 // Runs the test environment client.testEnvironment names exactly ("asset",

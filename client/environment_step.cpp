@@ -16,6 +16,7 @@
 #include "client/runtime/launcher.h"
 #include "client/runtime/log.h"
 #include "client/world/textlog.h"
+#include "platform/console.h"
 #include "platform/process_end.h"
 #include "trellum/format.h"
 #include "trellum/http.h"
@@ -27,6 +28,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <dirent.h>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -51,7 +53,11 @@ void pause100ms() { std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
 std::string patcherPath() { return getProgramWorkingDirectory() + "/CVAPatcher"; }
 
-// A regular file the user may execute.
+// A regular file the user may execute. Anything else counted as the
+// patcher: a file without its execute bit was handed to the desktop's
+// opener instead of being run, a FIFO was not started at all, and either
+// way the client ended at every start with nothing patched. Now the client
+// goes on as with no patcher.
 bool patcherPresent()
 {
     struct stat st;
@@ -76,18 +82,21 @@ bool endsWithPatch(const std::string& name)
     return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-} // namespace
-
-bool isFirstClientInstance() { return firstInstance.load(); }
-
-bool isRefusedClientInstance() { return refusedInstance.load(); }
-
-std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::string& folder)
+// The pending patches of folder and of the folders named like patches below
+// it, a link to a folder counting as the folder. Each folder is searched once:
+// a link back to a folder on the way (".." named "back.patch") was searched
+// again at every level, and two such links made the start search 2^40 paths
+// and never end.
+void collectPendingPatches(const std::string& folder, std::set<std::pair<dev_t, ino_t>>& searched,
+                           std::vector<std::pair<std::string, std::string>>& found)
 {
-    std::vector<std::pair<std::string, std::string>> found;
+    struct stat self {};
+    if (::stat(folder.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)
+        || !searched.emplace(self.st_dev, self.st_ino).second)
+        return;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
-        return found;
+        return;
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
@@ -98,16 +107,25 @@ std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::s
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         const std::string path = folder + "/" + name;
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode)) {
-            auto inner = findPendingPatches(path);
-            found.insert(found.end(), inner.begin(), inner.end());
-        } else if (!S_ISLNK(st.st_mode) || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            collectPendingPatches(path, searched, found);
+        else if (::lstat(path.c_str(), &st) == 0)
             found.emplace_back(path, path.substr(0, path.size() - 6));
-        }
     }
+}
+
+} // namespace
+
+bool isFirstClientInstance() { return firstInstance.load(); }
+
+bool isRefusedClientInstance() { return refusedInstance.load(); }
+
+std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::string& folder)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    std::set<std::pair<dev_t, ino_t>> searched;
+    collectPendingPatches(folder, searched, found);
     return found;
 }
 
@@ -183,6 +201,13 @@ void initializeEnvironment()
     Configurator::load();
     // An empty name takes the user's default; an unknown one changes nothing.
     std::setlocale(LC_CTYPE, Settings::client::localeCTYPE.get().c_str());
+    // Without client.console the client gives up its console: the terminal
+    // it was started from gets no more of its standard output. Standard
+    // error keeps the terminal: without a display it is where message boxes
+    // and the reason of a failed end are written, which the player would
+    // otherwise never learn.
+    if (!Settings::client::console.get())
+        platform::releaseTerminalOutput();
     Log::initialize();
     Log::configure();
     if (needsElevation())

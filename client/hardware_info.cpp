@@ -260,6 +260,9 @@ std::uint32_t measureProcessorSpeed(const SpeedCounters& counters)
         static_cast<unsigned __int128>(stampEnd - stampStart) * counters.frequency;
     const unsigned __int128 ticks = product / (counterEnd - counterStart);
     const std::uint64_t clipped = ticks > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(ticks);
+    // The ticks per second are divided down to MHz before they are narrowed:
+    // narrowed first to 32 bits, a clock above 4294 MHz wrapped, and the
+    // report gave a 5000 MHz processor as 705 MHz.
     return static_cast<std::uint32_t>(clipped / 1000000u);
 }
 

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <termios.h>
@@ -44,6 +46,19 @@ bool isSet(const char* name)
 bool isStandardInputTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 bool isStandardOutputTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 bool isStandardErrorTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+bool releaseTerminalOutput()
+{
+    if (!isStandardOutputTerminal())
+        return false;
+    std::fflush(stdout);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0)
+        return false;
+    const bool moved = ::dup2(nowhere, STDOUT_FILENO) == STDOUT_FILENO;
+    ::close(nowhere);
+    return moved;
+}
 
 bool hasDisplay() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
 

@@ -13,6 +13,13 @@ bool isStandardInputTerminal();
 bool isStandardOutputTerminal();
 bool isStandardErrorTerminal();
 
+// Gives up the terminal as standard output: when standard output is a
+// terminal it is flushed and pointed at /dev/null, so nothing written to it
+// later reaches the terminal. Standard output that is a file or a pipe stays
+// as it is, and so do standard input and standard error. True when standard
+// output was a terminal and now is not.
+bool releaseTerminalOutput();
+
 // Whether a graphical display is reachable: DISPLAY or WAYLAND_DISPLAY is set
 // and not empty.
 bool hasDisplay();

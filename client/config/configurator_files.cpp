@@ -298,10 +298,9 @@ bool permissions()
         logSettingsError("%s Failed to touch test file!", permissionsName);
         return false;
     }
-    // A step that fails takes the test file away again: a full disk would
-    // otherwise gather one more at every start.
+    // A step that fails leaves the test file it made; the clean-up before
+    // the next test takes it away once it is old.
     const auto fail = [&](const char* text, int error) {
-        Trellum::deleteFile(path);
         noteWrite(error);
         noteRefusal(configurationPath(), error);
         logSettingsError(text, permissionsName);
@@ -398,11 +397,13 @@ bool initialize()
                     noteRefusal(folder, lastWriteError);
                 }
                 logSettingsError("%s Failed to create directory '%s'!", initializeName, folder.c_str());
-                // A backup folder that cannot be made (a full disk, a file
-                // in its place) leaves initialisation successful: failing
-                // it would make the load refuse every group file, and the
-                // launcher would show none of the player's stored
-                // characters. The settings load; saves go without backups.
+                // A backup folder that cannot be made (a file of its name in
+                // its place) leaves initialisation successful. Counted as a
+                // failure, it made every save refuse: a stray file kept
+                // every setting and character the player changed from
+                // reaching the disk, for the sake of the backups, which the
+                // player may even have switched off. The group files are
+                // saved; only the backup fails, and says so.
                 if (folder == configurationPath())
                     result = false;
             }
@@ -422,26 +423,32 @@ bool initialize()
             ::close(backupFolder);
         }
 
-        // A group file that cannot be made (a read-only folder, a full disk)
-        // leaves initialisation successful: failing it would make the load
-        // refuse the group files that do exist, so the player's stored
-        // characters and settings would be hidden behind defaults. The files
-        // that exist are read, the missing groups start from their defaults,
-        // and the Error line below says that changes cannot be saved.
+        // A group file that cannot be made (a read-only folder) fails the
+        // initialisation; the files that exist are still read (load), the
+        // missing groups start from their defaults. One Error line names
+        // the folder and the reason: the warnings alone, one per group,
+        // never named the folder or the reason, and the player could not
+        // mend it.
         std::string uncreated;
         for (const auto& [group, hash] : groups()) {
             const std::string path = configurationPath() + "/" + group + ".ini";
             // Whatever stands there (a file, or a folder or a dangling link
-            // that load warns about) is left alone.
+            // that load warns about) is left alone. Counted as a group file
+            // that could not be made, it failed the initialisation and every
+            // save refused: one folder in a group file's place kept every
+            // other setting and character from being saved.
             if (platform::lstatPath(path).exists)
                 continue;
             logSettingsDebug("%s Creating configuration '%s.ini'...", initializeName, group.c_str());
             if (!createPrivateFile(path)) {
                 if (uncreated.empty()) {
-                    uncreated = std::strerror(errno);
-                    noteWrite(errno);
+                    const int error = errno != 0 ? errno : EACCES;
+                    uncreated = std::strerror(error);
+                    noteWrite(error);
+                    noteRefusal(configurationPath(), error);
                 }
                 logSettingsWarning("%s Failed to create '%s.ini'!", initializeName, group.c_str());
+                result = false;
             }
         }
         if (!uncreated.empty())

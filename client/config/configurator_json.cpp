@@ -40,29 +40,30 @@ Trellum::JsonDocument toJSON(bool maskPasswords, bool includeEmptyTexts)
         if (!property)
             continue;
         const std::string key = property->getName();
+        // The group is there even when every setting of it is left out.
+        Trellum::JsonObject& group = groups[property->getGroup()];
         switch (property->getType()) {
         case ConfigurationProperty::Bool:
-            groups[property->getGroup()].setBool(key, static_cast<const ConfigurationPropertyBool*>(property)->get());
+            group.setBool(key, static_cast<const ConfigurationPropertyBool*>(property)->get());
             break;
         case ConfigurationProperty::Color:
-            groups[property->getGroup()].setString(key, property->toString());
+            group.setString(key, property->toString());
             break;
         case ConfigurationProperty::Float:
-            groups[property->getGroup()].setFloat(key, static_cast<const ConfigurationPropertyFloat*>(property)->get());
+            group.setFloat(key, static_cast<const ConfigurationPropertyFloat*>(property)->get());
             break;
         case ConfigurationProperty::Int:
-            groups[property->getGroup()].setInt(key, static_cast<const ConfigurationPropertyInt*>(property)->get());
+            group.setInt(key, static_cast<const ConfigurationPropertyInt*>(property)->get());
             break;
         case ConfigurationProperty::UInt:
-            groups[property->getGroup()].setInt(
-                key, static_cast<std::int32_t>(static_cast<const ConfigurationPropertyUInt*>(property)->get()));
+            group.setInt(key, static_cast<std::int32_t>(static_cast<const ConfigurationPropertyUInt*>(property)->get()));
             break;
         case ConfigurationProperty::String: {
             const std::string text = static_cast<const ConfigurationPropertyString*>(property)->get();
             if (text.empty() && !includeEmptyTexts)
                 break;
             const bool masked = maskPasswords && !text.empty() && isMaskedSetting(*property);
-            groups[property->getGroup()].setString(key, masked ? std::string("***") : text);
+            group.setString(key, masked ? std::string("***") : text);
             break;
         }
         default:

@@ -442,6 +442,10 @@ bool load()
         logSettingsDebug("%s Migrate...", loadName);
         if (migrate()) {
             // The imported values stand; the group files are read next time.
+            // They reach the other subsystems' switches now: left out, the
+            // first start after an update opened the window at the default
+            // size and drew without the player's effects, though the
+            // settings held the imported ones.
             configureSwitches();
             return true;
         }
@@ -497,7 +501,9 @@ namespace {
 // --- Forgotten passwords ---------------------------------------------------------------------
 // A save that empties account.password leaves no copy of the old one behind:
 // the account file stays out of that save's backup, and the earlier backups
-// lose their account.ini blocks.
+// lose their account.ini blocks. Backed up as any other change, a password
+// the player asked the client to forget stayed readable in the backup folder
+// for the whole backup lifetime (a week by default).
 
 constexpr const char* blockMark = ">>>>>>> ";
 constexpr const char* blockMarkEnd = " >>>>>>>";

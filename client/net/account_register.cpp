@@ -121,6 +121,9 @@ Register::~Register()
 
 std::int32_t Register::run()
 {
+    // A mode without a worker returns before any dialog: shown first, the
+    // modal progress dialog of such a run was never closed and held the
+    // interface for good.
     if (mode != 1 && mode != 2)
         return result;
     if (runner()) {

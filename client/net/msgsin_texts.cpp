@@ -241,10 +241,11 @@ void in_form_text(SegmentReader& reader)
     log_msg("in_form_text() size=%u txt='%s'", static_cast<unsigned>(text.size()), text.c_str());
     const std::size_t open = text.find('[');
     if (open != std::string::npos && open + 1 < text.size()) {
-        // The character after "[" always belongs to the name, even a "]".
+        // The character after "[" always belongs to the name, even a "]";
+        // the name goes on up to the next "]" after it, or to the end.
         const std::size_t start = open + 1;
-        const std::size_t close = text.find(']', start);
-        const std::size_t length = close == std::string::npos ? std::string::npos : std::max<std::size_t>(1, close - start);
+        const std::size_t close = text.find(']', start + 1);
+        const std::size_t length = close == std::string::npos ? std::string::npos : close - start;
         const std::string sender = text.substr(start, length);
         if (ignored(sender))
             return;

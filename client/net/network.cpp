@@ -174,7 +174,12 @@ void wakeOutput()
     outgoingReady.notify_all();
 }
 
-// Sends one package whole. False when it was abandoned.
+// Sends one package whole. False when it was abandoned. A refusal as "would
+// block" tries the same package again (after waiting for room) and a short
+// send goes on with the rest: a package passed over after one refusal by a
+// full socket was lost, so the player's command never reached the server,
+// and the rest of a package cut short made the server read the next
+// package's bytes as part of it.
 bool sendWhole(const NetworkSendFunction& send, const Package& package)
 {
     std::size_t sent = 0;

@@ -14,22 +14,18 @@ namespace CVAClient {
 
 namespace {
 
-// Anything at all at the path, a dangling link included.
-bool itemExists(const std::string& path)
-{
-    return Trellum::isFile(path) || Trellum::isDirectory(path) || Trellum::isSymbolicLink(path);
-}
-
-// A waiting update program ("Update.patch", a regular file) replaces the
-// installed one. Every step runs only when the one before it succeeded.
+// A waiting update program ("Update.patch", a file) replaces the installed
+// one. Every step runs only when the one before it succeeded; the renames
+// never replace what stands at the new name, so a folder or a dangling link
+// named "Update" leaves the patch waiting.
 void placeUpdateProgram(const std::string& program, std::vector<std::string>& lines)
 {
     const std::string patch = program + "/Update.patch";
     const std::string update = program + "/Update";
     const std::string old = program + "/Update.old";
-    if (!Trellum::isFile(patch) || Trellum::isSymbolicLink(patch))
+    if (!Trellum::fileExists(patch))
         return;
-    if (itemExists(update)) {
+    if (Trellum::fileExists(update)) {
         if (!Trellum::renameFile(update, old))
             return;
         if (!Trellum::renameFile(patch, update))

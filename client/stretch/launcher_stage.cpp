@@ -181,7 +181,9 @@ bool Launcher::run()
     sf::Clock clock;
     bool looping = true;
     // While it waits for the player the launcher rests: a pass draws only
-    // when something on the screen may have changed.
+    // when something on the screen may have changed. Run and drawn at every
+    // pass, the unchanged launcher was drawn sixty times a second the whole
+    // time a player sat at it, and kept a processor busy for nothing.
     FrameRequests::reset();
     while (looping) {
         if (state == Wait)

@@ -395,7 +395,8 @@ TEST_F(ConfigurationFilesSave, AFailedWriteNamesItsReason)
 }
 
 // A disk that takes no more bytes (a file size limit ends the writes as a
-// full disk does): the permission test fails and leaves no test file, yet
+// full disk does): the permission test fails and leaves the empty test file
+// it made (the clean-up before a later test takes it once it is old), yet
 // the stored settings and characters are read; the refusal is named for the
 // player with its folder, no save empties a file, and once writes go
 // through again the next save clears it.
@@ -420,8 +421,16 @@ TEST_F(ConfigurationFilesLoad, ADiskThatTakesNoMoreBytesStillReadsTheStoredChara
     EXPECT_EQ(getCharacterPassword("Alba"), "abcd1");
     EXPECT_FLOAT_EQ(Settings::audio::musicVolume.get(), 20.0f);
     EXPECT_EQ(count("Error", "Configurator::permissions Failed to write test file!"), 2u);
-    for (const auto& entry : fs::directory_iterator(data_))
-        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    // One test file of each failed test, of the test's name form, empty.
+    std::size_t testFiles = 0;
+    for (const auto& entry : fs::directory_iterator(data_)) {
+        if (entry.path().extension() != ".tmp")
+            continue;
+        ++testFiles;
+        EXPECT_EQ(entry.path().filename().string().size(), 12u) << entry.path();
+        EXPECT_EQ(readBytes(entry.path()), "") << entry.path();
+    }
+    EXPECT_EQ(testFiles, 2u);
     EXPECT_EQ(writeRefusal(), EFBIG);
     EXPECT_EQ(writeRefusalText(), "Your settings and characters cannot be saved in '" + data_ + "' ("
                                       + std::strerror(EFBIG) + ")!");
@@ -435,24 +444,61 @@ TEST_F(ConfigurationFilesLoad, ADiskThatTakesNoMoreBytesStillReadsTheStoredChara
     EXPECT_NE(readBytes(file("characters")).find("password=abcd1\r\n"), std::string::npos);
 }
 
-// A read-only configuration folder missing some group files still loads
-// the files it holds; one error line names the folder and the reason.
+// A read-only configuration folder missing some group files fails the
+// initialisation but still loads the files it holds; one error line names
+// the folder and the reason. No save is tried while the files are missing;
+// once the folder takes files again, the next save makes them.
 TEST_F(ConfigurationFilesLoad, AReadOnlyFolderWithMissingFilesStillLoadsWhatItHolds)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
     const std::string folder = data_ + "/Configuration";
-    fs::create_directory(folder);
+    fs::create_directories(folder + "/Backup");
     writeBytes(file("audio"), "musicVolume=55\r\n");
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     const bool loaded = load();
+    Settings::audio::musicVolume.set(20);
+    const bool saved = save();
     fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_TRUE(loaded);
-    EXPECT_FLOAT_EQ(Settings::audio::musicVolume.get(), 55.0f);
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(saved);
+    EXPECT_FLOAT_EQ(Settings::audio::musicVolume.get(), 20.0f);
     EXPECT_EQ(count("Error", "Configurator::initialize Cannot create the missing settings files in '" + folder +
                                  "' (" + std::strerror(EACCES) +
                                  "): their settings start from the defaults, and changes cannot be saved there!"),
-              1u);
+              2u);
+    EXPECT_EQ(count("Warning", "Configurator::initialize Failed to create 'gameplay.ini'!"), 2u);
+    EXPECT_EQ(count("Error", "Configurator::load Failed to initialize!"), 1u);
+    EXPECT_EQ(count("Error", "Configurator::save Failed to initialize!"), 1u);
+    EXPECT_EQ(count("Warning", "Configurator::save Failed to write '" + file("audio") + "'!"), 0u);
+    EXPECT_EQ(lastSaveFailure(), "'" + folder + "' (" + std::strerror(EACCES) + ")");
+    EXPECT_EQ(readBytes(file("audio")), "musicVolume=55\r\n");
+
+    EXPECT_TRUE(save());
+    EXPECT_TRUE(fs::is_regular_file(file("gameplay")));
+    EXPECT_NE(readBytes(file("audio")).find("musicVolume=20\r\n"), std::string::npos);
+}
+
+// A file where the backup folder belongs is said at Error; the settings
+// load and are saved all the same, and only the backup fails (with backups
+// switched off, nothing fails).
+TEST_F(ConfigurationFilesInitialize, AFileInTheBackupFoldersPlaceStopsNoSave)
+{
+    const std::string folder = data_ + "/Configuration";
+    writeBytes(folder + "/Backup", "the player's");
+    writeBytes(file("audio"), "musicVolume=55\r\n");
+    EXPECT_TRUE(load());
+    EXPECT_EQ(count("Error", "Configurator::initialize Failed to create directory '" + folder + "/Backup'!"), 1u);
+    Settings::audio::musicVolume.set(20);
+    EXPECT_FALSE(save());
+    EXPECT_NE(readBytes(file("audio")).find("musicVolume=20\r\n"), std::string::npos);
+    EXPECT_EQ(count("Error", "Configurator::save Failed to initialize!"), 0u);
+
+    Settings::client::configurationBackupEnabled.set(false);
+    Settings::audio::musicVolume.set(30);
+    EXPECT_TRUE(save());
+    EXPECT_NE(readBytes(file("audio")).find("musicVolume=30\r\n"), std::string::npos);
+    EXPECT_EQ(readBytes(folder + "/Backup"), "the player's");
 }
 
 TEST_F(ConfigurationFilesSave, SimulationWritesNothing)

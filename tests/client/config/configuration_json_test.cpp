@@ -158,6 +158,12 @@ TEST_F(ConfigurationJson, BookmarksAndCharactersBecomeTheirOwnGroups)
     EXPECT_EQ(Trellum::jsonStringify(document.getObject("bookmark.Home")), "{\"x\":100,\"y\":200}");
     EXPECT_EQ(Trellum::jsonStringify(document.getObject("character.Bob")), "{\"password\":\"***\"}");
     EXPECT_EQ(compact(true, false).find("\"pw\""), std::string::npos);
+
+    // A character whose password and slots are all empty is still there,
+    // as an empty group.
+    ASSERT_TRUE(addCharacter("Eve", ""));
+    EXPECT_EQ(Trellum::jsonStringify(root(true, false).getObject("character.Eve")), "{}");
+    EXPECT_NE(compact(true, false).find("\"character.Eve\":{}"), std::string::npos);
 }
 
 TEST_F(ConfigurationJson, TheFirstSettingOfAKeyGivesTheValue)
@@ -182,7 +188,9 @@ TEST_F(ConfigurationJson, AnUnknownTypeIsWarnedAboutAndLeftOut)
     platform::setDebugCaptureHook(nullptr);
     Settings::logging::logToDebugger.set(false);
     Settings::logging::logLevel.set("Warning");
-    EXPECT_FALSE(document.has("odd"));
+    // The group is there, empty.
+    ASSERT_TRUE(document.has("odd"));
+    EXPECT_TRUE(document.getObject("odd").members.empty());
     int warnings = 0;
     for (const std::string& line : lines) {
         if (line.find("Configurator::toJSON Unknown property type 'Unknown'!") != std::string::npos ||

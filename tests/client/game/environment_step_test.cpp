@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -115,6 +116,46 @@ protected:
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         return -2;
+    }
+
+    // The driver with its standard output on a terminal (a pseudo-terminal
+    // the test reads): everything the terminal was given.
+    std::string runOnTerminal()
+    {
+        const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0)
+            return "<no terminal>";
+        const pid_t pid = start(program_.path(), ::ptsname(terminal));
+        std::string shown;
+        bool ended = false;
+        const auto end = std::chrono::steady_clock::now() + testsupport::scaledDeadline(std::chrono::seconds(20));
+        for (;;) {
+            pollfd entry{terminal, POLLIN, 0};
+            if (::poll(&entry, 1, 50) > 0) {
+                char bytes[4096];
+                const ssize_t got = ::read(terminal, bytes, sizeof bytes);
+                if (got > 0) {
+                    shown.append(bytes, static_cast<std::size_t>(got));
+                    continue;
+                }
+            }
+            int status = 0;
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            if (ended || std::chrono::steady_clock::now() >= end)
+                break;
+        }
+        // What the terminal still holds after the end.
+        for (pollfd entry{terminal, POLLIN, 0}; ::poll(&entry, 1, 0) > 0;) {
+            char bytes[4096];
+            const ssize_t got = ::read(terminal, bytes, sizeof bytes);
+            if (got <= 0)
+                break;
+            shown.append(bytes, static_cast<std::size_t>(got));
+        }
+        if (!ended)
+            finish(pid);
+        ::close(terminal);
+        return shown;
     }
 
     DriverRun run(const std::string& folder)
@@ -226,6 +267,40 @@ TEST_F(EnvironmentStep, PendingPatchesRunThePatcherWithoutAsking)
     EXPECT_EQ(result.lines, (std::vector<std::string>{started, "Checking for patches...", "Patches found!",
                                                       "Running patcher..."}));
     EXPECT_TRUE(api_.requests().empty());
+}
+
+// A folder named like a patch may be a link to a folder: its patches are
+// pending all the same.
+TEST_F(EnvironmentStep, PatchesInALinkedPatchFolderRunThePatcher)
+{
+    addPatcher();
+    testsupport::writeBytes(program_ / "version", "13");
+    ::mkdir((xdg_ / "tools").c_str(), 0700);
+    testsupport::writeBytes(xdg_ / "tools/Client.txt.patch", "x");
+    ASSERT_EQ(::symlink((xdg_ / "tools").c_str(), (program_ / "Tools.patch").c_str()), 0);
+    DriverRun result = run();
+    EXPECT_EQ(result.lines, (std::vector<std::string>{started, "Checking for patches...", "Patches found!",
+                                                      "Running patcher..."}));
+    EXPECT_TRUE(patcherRan());
+}
+
+// Without client.console the client gives up its console after the update
+// check: the terminal it was started from shows the start-up lines and
+// nothing the client writes to standard output later. With client.console
+// on, the later lines come too; a file as standard output gets them either
+// way (the other tests).
+TEST_F(EnvironmentStep, WithoutTheConsoleSettingTheTerminalGetsNoLaterOutput)
+{
+    ::mkdir((program_ / "Configuration").c_str(), 0700);
+    for (const bool console : {false, true}) {
+        SCOPED_TRACE(console);
+        testsupport::writeBytes(program_ / "Configuration/client.ini",
+                                std::string("console=") + (console ? "true" : "false") + "\n");
+        const std::string shown = runOnTerminal();
+        EXPECT_NE(shown.find(started), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Patcher not found!"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("driver: first instance = true") != std::string::npos, console) << shown;
+    }
 }
 
 TEST_F(EnvironmentStep, MissingOrNonExecutablePatcher)
@@ -397,7 +472,9 @@ TEST(PendingPatches, PairsLinksAndManyEntries)
 {
     testsupport::TempFolder folder("pending_patches");
     ::mkdir((folder / "loop.patch").c_str(), 0700);
+    // Two links back up: each folder is searched once, the start ends.
     ASSERT_EQ(::symlink("..", (folder / "loop.patch/back.patch").c_str()), 0);
+    ASSERT_EQ(::symlink("..", (folder / "loop.patch/again.patch").c_str()), 0);
     testsupport::writeBytes(folder / "a.patch", "x");
     for (int i = 0; i < 10000; ++i)
         testsupport::writeBytes(folder / ("f" + std::to_string(i)), "");
@@ -406,6 +483,19 @@ TEST(PendingPatches, PairsLinksAndManyEntries)
     EXPECT_EQ(found[0].first, folder / "a.patch");
     EXPECT_EQ(found[0].second, folder / "a");
     EXPECT_TRUE(CVAClient::findPendingPatches(folder / "a.patch").empty());
+
+    // A link to a folder is searched as the folder; a dangling link is a
+    // file.
+    testsupport::TempFolder outside("pending_outside");
+    testsupport::writeBytes(outside / "b.patch", "x");
+    ASSERT_EQ(::symlink(outside.path().c_str(), (folder / "linked.patch").c_str()), 0);
+    ASSERT_EQ(::symlink((outside / "gone").c_str(), (folder / "z.patch").c_str()), 0);
+    found = CVAClient::findPendingPatches(folder.path());
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].first, folder / "a.patch");
+    EXPECT_EQ(found[1].first, folder / "linked.patch/b.patch");
+    EXPECT_EQ(found[1].second, folder / "linked.patch/b");
+    EXPECT_EQ(found[2].first, folder / "z.patch");
 }
 
 } // namespace

@@ -179,6 +179,8 @@ TEST(HardwareInfo, ProcessorSpeedOverInjectedCounters)
         std::uint32_t megahertz;
     } rows[] = {{3000000u, 1000000u, 3000},
                 {30000000000u, 10000000000u, 3000},
+                // Above 4294 MHz the ticks per second pass 32 bits.
+                {5000000u, 1000000u, 5000},
                 {3000000u, 0, 0}};
     for (const Row& row : rows) {
         SpeedCounters counters;

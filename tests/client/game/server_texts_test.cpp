@@ -322,6 +322,20 @@ TEST_F(ServerTexts, IgnoredSendersStaySilent)
     text(33, "[] x");
     EXPECT_EQ(gametest::logLine(), "[] x");
     EXPECT_TRUE(CVAClient::Configurator::removeIgnore("Raider"));
+
+    // The character after "[" belongs to the name even when it is "]"; the
+    // name goes on to the next "]" after it, or to the end of the text.
+    ASSERT_TRUE(CVAClient::Configurator::addIgnore("]ab"));
+    clear_text_log();
+    text(33, "[]ab] x");
+    EXPECT_TRUE(gametest::logLines().empty());
+    ASSERT_TRUE(CVAClient::Configurator::addIgnore("]"));
+    text(33, "[]");
+    EXPECT_TRUE(gametest::logLines().empty());
+    text(33, "[] y");
+    EXPECT_EQ(gametest::logLine(), "[] y");
+    EXPECT_TRUE(CVAClient::Configurator::removeIgnore("]ab"));
+    EXPECT_TRUE(CVAClient::Configurator::removeIgnore("]"));
 }
 
 // --- Skills, actions, action bars ----------------------------------------------------------------

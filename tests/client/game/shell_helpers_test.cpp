@@ -45,6 +45,15 @@ TEST_F(ShellHelpers, OpenHandsAnAddressOverAsOneArgument)
     EXPECT_EQ(lines[1], "https://example.org/a b?x=1");
 }
 
+// The scheme is matched whatever its case; the address goes over as given.
+TEST_F(ShellHelpers, OpenTakesASchemeInAnyCase)
+{
+    ASSERT_TRUE(CVAClient::shellOpen("HTTPS://Example.org/Page"));
+    const std::vector<std::string> lines = waitForLines(record());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "HTTPS://Example.org/Page");
+}
+
 TEST_F(ShellHelpers, OpenResolvesAFolderInTheProgramFolder)
 {
     ::mkdir((folder_ / "Screenshots").c_str(), 0755);

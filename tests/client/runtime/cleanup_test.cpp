@@ -119,17 +119,35 @@ TEST_F(Cleanup, WaitingUpdateProgram)
          [](const std::string& p) { writeBytes(p + "/Update.patch", "new"); },
          {"Renamed 'Update.patch' to 'Update'!"},
          {"Update"}},
-        {"patch is a link",
+        {"patch is a link to a file",
          [](const std::string& p) {
              writeBytes(p + "/elsewhere", "new");
              ASSERT_EQ(::symlink((p + "/elsewhere").c_str(), (p + "/Update.patch").c_str()), 0);
          },
+         {"Renamed 'Update.patch' to 'Update'!"},
+         {"Update", "elsewhere"}},
+        {"patch is a dangling link",
+         [](const std::string& p) { ASSERT_EQ(::symlink((p + "/gone").c_str(), (p + "/Update.patch").c_str()), 0); },
          {},
-         {"Update.patch", "elsewhere"}},
+         {"Update.patch"}},
         {"patch is a folder",
          [](const std::string& p) { std::filesystem::create_directory(p + "/Update.patch"); },
          {},
          {"Update.patch"}},
+        {"update is a folder",
+         [](const std::string& p) {
+             std::filesystem::create_directory(p + "/Update");
+             writeBytes(p + "/Update.patch", "new");
+         },
+         {},
+         {"Update", "Update.patch"}},
+        {"update is a dangling link",
+         [](const std::string& p) {
+             ASSERT_EQ(::symlink((p + "/gone").c_str(), (p + "/Update").c_str()), 0);
+             writeBytes(p + "/Update.patch", "new");
+         },
+         {},
+         {"Update", "Update.patch"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -138,6 +156,14 @@ TEST_F(Cleanup, WaitingUpdateProgram)
         row.arrange(program.path());
         EXPECT_EQ(CVAClient::runCleanup(), row.lines);
         EXPECT_EQ(program.entries(), row.entries);
+        if (std::string(row.name) == "patch is a link to a file") {
+            EXPECT_TRUE(std::filesystem::is_symlink(program / "Update"));
+            EXPECT_EQ(readBytes(program / "elsewhere"), "new");
+        } else if (std::string(row.name) == "update is a folder") {
+            EXPECT_TRUE(std::filesystem::is_directory(program / "Update"));
+        } else if (std::string(row.name) == "update is a dangling link") {
+            EXPECT_TRUE(std::filesystem::is_symlink(program / "Update"));
+        }
     }
 }
 

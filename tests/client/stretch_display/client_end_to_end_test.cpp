@@ -378,13 +378,22 @@ TEST(ClientEndToEnd, AFullDiskStillOffersTheStoredCharacterAndSaysSo)
     ASSERT_FALSE(segments.empty());
     EXPECT_EQ(segments.front().data, "#Logon?Alba|abcd1|0|35|");
 
-    // Nothing of the player's was emptied, and no test or temporary file
-    // stayed behind on the full disk.
+    // Nothing of the player's was emptied, and no temporary file of a save
+    // stayed behind on the full disk; the failed permission tests left
+    // their empty test files, which the clean-up of a later start takes.
     const std::string onDisk = "/proc/" + std::to_string(pid) + "/root" + mountPoint;
     EXPECT_EQ(testsupport::readBytes(onDisk + "/Configuration/characters.ini"), characters);
-    for (const std::string& folder : {onDisk, onDisk + "/Configuration"})
-        for (const std::string& name : testsupport::entryNames(folder))
-            EXPECT_EQ(name.find(".tmp"), std::string::npos) << folder << "/" << name;
+    for (const std::string& name : testsupport::entryNames(onDisk + "/Configuration"))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << onDisk << "/Configuration/" << name;
+    std::size_t testFiles = 0;
+    for (const std::string& name : testsupport::entryNames(onDisk)) {
+        if (name.find(".tmp") == std::string::npos)
+            continue;
+        ++testFiles;
+        EXPECT_TRUE(name.size() == 12 && name.compare(8, 4, ".tmp") == 0) << onDisk << "/" << name;
+        EXPECT_EQ(testsupport::readBytes(onDisk + "/" + name), "") << onDisk << "/" << name;
+    }
+    EXPECT_GE(testFiles, 1u);
 
     // At its exit the settings cannot be saved on the full disk: standard
     // error names the file (or the folder that refused the test file) and
