@@ -315,6 +315,11 @@ Logger::FileHandler::FileHandler(int descriptor, const std::string& path)
 {
 }
 
+Logger::FileHandler::FileHandler(std::function<int()> open, const std::string& path)
+    : fileName_(platform::widen(path)), openPath_(path), fixed_(true), open_(std::move(open))
+{
+}
+
 Logger::FileHandler::~FileHandler()
 {
     if (descriptor_ >= 0)
@@ -348,6 +353,8 @@ bool Logger::FileHandler::publish(const Record& record)
         descriptor_ = platform::openWritableFile(path, platform::WriteOpening::Append, 0644);
         openPath_ = path;
     }
+    if (descriptor_ < 0 && open_)
+        descriptor_ = open_();
     if (descriptor_ < 0)
         return false;
     const std::string bytes = platform::narrow(line);

@@ -30,6 +30,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <shared_mutex>
@@ -212,6 +213,11 @@ public:
         // which the handler takes over and closes; -1 writes nothing), named
         // path, which is all that pathFor answers.
         FileHandler(int descriptor, const std::string& path);
+        // The same for the descriptor that open gives when the first record
+        // comes (so the file is made only when there is a line for it); -1
+        // loses the record, and open is asked again at the next one. open is
+        // called with the handler's lock held.
+        FileHandler(std::function<int()> open, const std::string& path);
         ~FileHandler() override;
 
         bool publish(const Record& record) override;
@@ -232,6 +238,7 @@ public:
         int descriptor_ = -1;
         // Given by the caller: the one file of the handler, never reopened.
         bool fixed_ = false;
+        std::function<int()> open_;
     };
 
     // The logger of that name, created (maximum level Off, no handlers) when

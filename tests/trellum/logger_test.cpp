@@ -247,6 +247,21 @@ TEST_F(TrellumLogFile, TheFileIsOpenedOnceAndNeverThroughALinkNorAFifo)
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
     Logger::FileHandler none(-1, "/some/where.log");
     EXPECT_FALSE(none.publish(record));
+
+    // One opened at the first record, asked again after a failure only.
+    int asked = 0;
+    Logger::FileHandler late(
+        [&] {
+            ++asked;
+            return asked == 1 ? -1 : ::open((dir_ / "late.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        },
+        "/late.log");
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(late.publish(record));
+    EXPECT_TRUE(late.publish(record));
+    EXPECT_TRUE(late.publish(record));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(readBytes(dir_ / "late.log"), line + line);
 }
 
 TEST_F(TrellumLogFile, ReadOnlyFolderLosesOnlyItsRecord)
