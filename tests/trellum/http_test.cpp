@@ -24,6 +24,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -611,6 +612,23 @@ TEST(TrellumHttpDownload, UnwritableTargetsMakeNoRequest)
     EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "archive.zip"));
     EXPECT_EQ(readBytes(folder / "archive.zip"), "old archive");
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"archive.zip", "archive.zip.part", "taken"}));
+    EXPECT_EQ(server.connectionCount(), 0u);
+}
+
+// A link or a FIFO at the ".part" name is never written through nor waited
+// on: the download fails before its request and leaves both as they were.
+TEST(TrellumHttpDownload, APartThatIsALinkOrAFifoIsLeftAsItIs)
+{
+    FakeHttpServer server(downloadReply);
+    const testsupport::TempFolder folder("trellum_http_test");
+    const testsupport::TempFolder user("trellum_http_user");
+    testsupport::writeBytes(user / "precious", "precious");
+    fs::create_symlink(user / "precious", folder / "linked.zip.part");
+    ASSERT_EQ(::mkfifo((folder / "piped.zip.part").c_str(), 0600), 0);
+    EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "linked.zip"));
+    EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "piped.zip"));
+    EXPECT_EQ(readBytes(user / "precious"), "precious");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"linked.zip.part", "piped.zip.part"}));
     EXPECT_EQ(server.connectionCount(), 0u);
 }
 
