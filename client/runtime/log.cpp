@@ -159,12 +159,6 @@ public:
         cut_ = false;
     }
 
-    bool attached()
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        return descriptor_ >= 0;
-    }
-
 protected:
     int_type overflow(int_type c) override
     {
@@ -319,9 +313,9 @@ bool nameRefusalOnce(LogFiles& files, const std::string& text)
     return true;
 }
 
-std::string refusalText(const std::string& name, platform::WritableFileStatus status)
+std::string refusalText(const std::string& logs, const std::string& name, platform::WritableFileStatus status)
 {
-    return "Log file \"" + folder + "/" + name + "\" " + platform::describeWritableFileStatus(status) +
+    return "Log file \"" + logs + "/" + name + "\" " + platform::describeWritableFileStatus(status) +
            ", logging without it!";
 }
 
@@ -341,7 +335,7 @@ void openSfmlFileLocked()
     platform::WritableFileStatus status = platform::WritableFileStatus::Failed;
     const int fd = platform::openWritableFileAt(files.folder, name, platform::WriteOpening::Empty, 0666, &status);
     if (fd < 0) {
-        const std::string text = refusalText(name, status);
+        const std::string text = refusalText(folder, name, status);
         if (nameRefusalOnce(files, text))
             pendingNote = text;
         return;
@@ -369,8 +363,10 @@ bool initializeLocked()
     // cannot be made in it, and marked done regardless the set-up pointed
     // every channel at that missing folder for the whole run, so the first
     // run's log was lost. A later use tries again.
+    // The folder is held open (a path descriptor, which needs no right to
+    // list it) and its files are opened relative to it.
     ::mkdir(logs.c_str(), 0777);
-    const int fd = ::open(logs.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(logs.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 && ::lstat(logs.c_str(), &st) != 0)
         return false;
@@ -382,7 +378,9 @@ bool initializeLocked()
         // files.
         if (fd < 0)
             nameRefusalOnce(files, "Log folder \"" + logs + "\" " +
-                                       (S_ISLNK(st.st_mode) ? "is a symbolic link" : "is not a folder") +
+                                       (S_ISLNK(st.st_mode)    ? "is a symbolic link"
+                                        : S_ISDIR(st.st_mode) ? "cannot be opened"
+                                                              : "is not a folder") +
                                        ", logging without files!");
         files.folder = fd;
     }
@@ -410,8 +408,7 @@ int combinedFileCopy(const std::string& logs, const std::string& name)
         files.combined =
             platform::openWritableFileAt(files.folder, name, platform::WriteOpening::Append, 0644, &status);
         if (files.combined < 0) {
-            const std::string text = "Log file \"" + logs + "/" + name + "\" " +
-                                     platform::describeWritableFileStatus(status) + ", logging without it!";
+            const std::string text = refusalText(logs, name, status);
             if (nameRefusalOnce(files, text)) {
                 const std::string line = text + "\r\n";
                 sfmlBuffer().sputn(line.data(), static_cast<std::streamsize>(line.size()));
