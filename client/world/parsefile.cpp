@@ -105,20 +105,7 @@ void upper_field(std::size_t n)
 
 std::FILE* open_data_file(const std::string& path)
 {
-    // Opened for reading and writing as before, but without waiting: an open
-    // of a device behind a link could hold the client there. The kind is
-    // checked on this descriptor; nothing is ever written through it.
-    const int opened = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    std::FILE* found = nullptr;
-    if (opened >= 0) {
-        const int flags = ::fcntl(opened, F_GETFL);
-        if (flags >= 0)
-            ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
-        found = ::fdopen(opened, "r+b");
-        if (found == nullptr)
-            ::close(opened);
-    }
-    if (std::FILE* file = found) {
+    if (std::FILE* file = std::fopen(path.c_str(), "r+b")) {
         // A regular file within the tables' bound only: a FIFO here was read
         // without end (an open for reading and writing never waits for a
         // writer, its reads do), a device or a huge file for as long.
