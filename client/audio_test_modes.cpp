@@ -8,6 +8,7 @@
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
 #include "client/stretch/window_backend.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
 #include "platform/random_draw.h"
@@ -420,7 +421,11 @@ void synthDemo()
         oscillator.startFrequency = 900.0;
         oscillator.endFrequency = 500.0;
         synthMakeSound(buffer, envelope, oscillator);
-        buffer.saveToFile(getDataWorkingDirectory() + "/synth.wav");
+        // Written by the library into a private folder, then put in place:
+        // at its name, a link there took the sound into the file it named.
+        platform::writeFileThroughPrivateFolder(
+            getDataWorkingDirectory() + "/synth.wav",
+            [&buffer](const std::string& made) { return buffer.saveToFile(made); });
         sf::Sound sound(buffer);
         while (window.isOpen()) {
             sf::Event event;

@@ -388,7 +388,9 @@ bool extractFile(unzFile zip, const unz_file_info64& info, std::uint64_t index, 
 {
     PatcherState& s = state();
     const mode_t mode = fileModeOf(info);
-    s.openOutputFile = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    // Never through a link, never waiting on a FIFO at the name, and only
+    // into a regular file.
+    s.openOutputFile = platform::openWritableFile(path, platform::WriteOpening::Empty, mode);
     if (s.openOutputFile < 0 || ::fchmod(s.openOutputFile, mode) != 0)
         return fail("Failed to open new file handle for: " + relative);
     noteMode(s.openOutputFile, info);
@@ -446,7 +448,7 @@ bool extractEmptyFile(const unz_file_info64& info, const std::string& path, cons
     if (::lstat(path.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode) && ::unlink(path.c_str()) != 0)
         return fail("Failed to delete already existing file to write empty file: " + relative);
     const mode_t mode = fileModeOf(info);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd = platform::openWritableFile(path, platform::WriteOpening::Empty, mode);
     if (fd < 0)
         return fail("Failed to create empty file: " + relative);
     const bool ok = ::fchmod(fd, mode) == 0;

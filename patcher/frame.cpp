@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/write_all.h"
 #include "trellum/directory.h"
 #include "trellum/file.h"
 #include "trellum/format.h"
@@ -21,6 +22,8 @@
 #include "trellum/system.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 
@@ -85,24 +88,32 @@ void createUpdateLogger()
         return;
     Trellum::Logger* logger = Trellum::Logger::get("LOG");
     logger->setMaxLevel(Trellum::Logger::All);
-    // The log is appended to a regular file only. Each record opens the file
-    // for writing, and a FIFO in its place held the patcher there before its
-    // first line, where no signal ended it; a device or a huge file takes
-    // nothing from the log either. Anything else leaves the file alone: the
-    // run goes on without it, and standard error says why.
+    // The log is appended to a regular file only, through the one descriptor
+    // opened and checked here. Each record once opened the file anew: a FIFO
+    // in its place held the patcher in that open for ever, where no signal
+    // ended it, also one put there during a download; and a link took every
+    // record into the file it named. A link, a FIFO, a socket, a folder, a
+    // device or a huge file is left as it is: the run goes on without it,
+    // and standard error says why.
     const std::string path = programPath(logFileName);
-    platform::DataFileStatus status = platform::DataFileStatus::Read;
-    const int fd = platform::openDataFile(path, maxLogFileBytes, &status);
-    if (fd >= 0)
+    platform::WritableFileStatus status = platform::WritableFileStatus::Failed;
+    int fd = platform::openWritableFile(path, platform::WriteOpening::Append, 0644, &status);
+    std::string reason = platform::describeWritableFileStatus(status);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) > maxLogFileBytes)) {
         ::close(fd);
+        fd = -1;
+        reason = platform::describeDataFileStatus(platform::DataFileStatus::TooLarge, maxLogFileBytes);
+    }
     Trellum::Logger::Handler* handler = nullptr;
-    s.logToFile = status == platform::DataFileStatus::Read || status == platform::DataFileStatus::Missing;
+    s.logToFile = fd >= 0;
     if (s.logToFile) {
-        handler = new Trellum::Logger::FileHandler(programDirectory(), logFileName);
+        // The shutdown's empty line goes through a copy of the same
+        // descriptor.
+        s.logFile = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        handler = new Trellum::Logger::FileHandler(fd, path);
     } else {
-        const std::string text =
-            "Log file \"" + path + "\" " + platform::describeDataFileStatus(status, maxLogFileBytes) +
-            ", logging without it!\n";
+        const std::string text = "Log file \"" + path + "\" " + reason + ", logging without it!\n";
         std::fflush(stdout);
         std::fputs(text.c_str(), stderr);
         std::fflush(stderr);
@@ -126,6 +137,10 @@ void deleteUpdateLogger()
     delete s.logHandler;
     s.logHandler = nullptr;
     s.logger = nullptr;
+    if (s.logFile >= 0)
+        ::close(s.logFile);
+    s.logFile = -1;
+    s.logToFile = false;
 }
 
 bool installControlHandler() { return platform::installConsoleControlHandler(&controlEvent); }
@@ -230,8 +245,8 @@ void shutdownPatcher(bool question)
     printLine("Cleaning up handles...", colorYellow);
     if (s.logger != nullptr) {
         logInfo("Cleaning up handles...");
-        if (s.logToFile)
-            Trellum::appendFile(programPath(logFileName), "\r\n");
+        if (s.logFile >= 0)
+            platform::writeAll(s.logFile, "\r\n");
     }
 
     delete s.request;

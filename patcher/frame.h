@@ -51,12 +51,13 @@ void closeFindHandles();
 bool installControlHandler();
 
 // The update logger "LOG": maximum level All, one file handler on "update.log"
-// in the program folder. Created only when none exists; deleted by the
-// shutdown (the logger is switched off, our handler freed). A "update.log"
-// that is no regular file (looked at on a descriptor opened without waiting)
-// or is larger than 64 MiB is left alone: the handler then writes nothing,
-// and standard error says "Log file \"<path>\" <reason>, logging without
-// it!".
+// in the program folder, which is opened once here (never through a link,
+// never waiting) and written through that descriptor for the whole run.
+// Created only when none exists; deleted by the shutdown (the logger is
+// switched off, our handler freed). A "update.log" that is a symbolic link or
+// no regular file, or is larger than 64 MiB, is left alone: the handler then
+// writes nothing, and standard error says "Log file \"<path>\" <reason>,
+// logging without it!".
 void createUpdateLogger();
 void deleteUpdateLogger();
 

@@ -64,6 +64,9 @@ struct PatcherState {
     Trellum::Logger* logger = nullptr;
     Trellum::Logger::Handler* logHandler = nullptr;
     bool logToFile = false;
+    // A copy of the update log's descriptor, for the empty line the shutdown
+    // appends; -1 without the file.
+    int logFile = -1;
 
     // The one request object of the run, made by the first update request.
     HttpRequest* request = nullptr;

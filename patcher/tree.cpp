@@ -2,6 +2,7 @@
 
 #include "patcher/state.h"
 #include "platform/directory.h"
+#include "platform/files.h"
 #include "platform/write_all.h"
 #include "trellum/directory.h"
 #include "trellum/text.h"
@@ -101,7 +102,8 @@ bool stageFile(const std::string& source, const std::string& destination, mode_t
         ::close(from);
         return false;
     }
-    const int to = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // A FIFO left at the temporary name held the patcher in this open.
+    const int to = platform::openWritableFile(temporary, platform::WriteOpening::Empty, 0600);
     if (to < 0) {
         ::close(from);
         return false;

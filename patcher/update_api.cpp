@@ -8,6 +8,7 @@
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/write_all.h"
 #include "trellum/conversion.h"
 #include "trellum/file.h"
 #include "trellum/http.h"
@@ -22,7 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <ostream>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -355,9 +356,14 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
 {
     if (path.empty())
         return false;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file.is_open())
+    // The archive's file is opened as every file the patcher writes: never
+    // through a link, never waiting on a FIFO, only a regular file; and its
+    // bytes and size go through that one descriptor.
+    const int fd = platform::openWritableFile(path, platform::WriteOpening::Empty);
+    if (fd < 0)
         return false;
+    platform::DescriptorBuffer buffer(fd);
+    std::ostream file(&buffer);
 
     PatcherState& s = state();
     s.sampleBytes = 0;
@@ -378,7 +384,9 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
     // ends the transfer.
     request.setWriteStream(file).setBodyLimit(std::max<std::int64_t>(announcedSize, 0));
     perform(request, Transfer::Download);
-    file.close();
+    struct stat written {};
+    const bool measured = ::fstat(fd, &written) == 0;
+    const bool closed = ::close(fd) == 0;
 
     // Every way the transfer can go wrong is looked at here. Unexamined, a
     // failed, cut or refused download printed "Download complete!", and a
@@ -397,9 +405,9 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
         reason = request.getResultText();
     else if (request.getResponseCode() != 200)
         reason = "HTTP status " + Trellum::toString(static_cast<long long>(request.getResponseCode()));
-    else if (file.fail())
+    else if (file.fail() || !measured || !closed)
         reason = "the archive file could not be written";
-    else if (const auto received = static_cast<std::int64_t>(Trellum::fileSize(path)); received != announcedSize)
+    else if (const auto received = static_cast<std::int64_t>(written.st_size); received != announcedSize)
         reason = "received " + Trellum::toString(static_cast<long long>(received)) + " of " +
                  Trellum::toString(static_cast<long long>(announcedSize)) + " bytes";
 

@@ -168,3 +168,37 @@ bool writeFileAtomic(const std::string& path, std::string_view content, mode_t m
 }
 
 } // namespace platform
+
+namespace platform {
+
+bool writeFileThroughPrivateFolder(const std::string& path, const std::function<bool(const std::string&)>& write)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == ".." || !write) {
+        errno = EINVAL;
+        return false;
+    }
+    std::string folder = path + ".tmpXXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr)
+        return false;
+    const std::string made = folder + "/" + name;
+    bool ok = write(made);
+    int savedErrno = ok ? 0 : (errno != 0 ? errno : EIO);
+    struct stat st {};
+    if (ok && (::lstat(made.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
+        ok = false;
+        savedErrno = EIO;
+    }
+    if (ok && ::rename(made.c_str(), path.c_str()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok)
+        ::unlink(made.c_str());
+    ::rmdir(folder.c_str());
+    errno = savedErrno;
+    return ok;
+}
+
+} // namespace platform

@@ -17,6 +17,18 @@ namespace platform {
 // is then applied exactly). Returns false, leaving errno set, on failure.
 bool writeFileAtomic(const std::string& path, std::string_view content, mode_t mode = 0644);
 
+// Replaces path with the file that write makes at the path it is given, for
+// libraries that write only by file name (pictures, sounds): that path lies
+// in a private folder (0700, "<path>.tmpXXXXXX") made for it beside the
+// target and has the target's own name, so its extension still chooses the
+// format. Nothing else can have put a link or a FIFO there, so the library
+// never writes through a link nor waits on a FIFO; the finished regular file
+// is renamed over the target, replacing whatever stood there (a link too,
+// never what it names). The private folder is removed in every case. False,
+// with the target as it was, when write gives false, makes no regular file,
+// or the folder or the rename fails.
+bool writeFileThroughPrivateFolder(const std::string& path, const std::function<bool(const std::string&)>& write);
+
 // Removes from folder the temporary files such a replacement left behind when
 // its process was ended in the middle ("<target>.tmp" and six letters or
 // digits): only those whose target the caller owns (ours says so: a user's

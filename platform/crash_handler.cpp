@@ -10,6 +10,7 @@
 #include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -135,7 +136,16 @@ void writeDump(const PreparedSetup& setup, int signalNumber, const siginfo_t* in
     path.add(time);
     path.add(".dmp");
 
-    const int fd = open(path.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Never through a link, never waiting (a FIFO at the name held the
+    // crashed process in this open for ever), and only into a regular file,
+    // emptied once it is known to be one. open, fstat and ftruncate are all
+    // safe in a signal handler.
+    int fd = open(path.text, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    struct stat opened {};
+    if (fd >= 0 && (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || ftruncate(fd, 0) != 0)) {
+        close(fd);
+        fd = -1;
+    }
     if (fd < 0) {
         tell("Program crashed!\nCreation of MiniDump file also failed!\n", path.text);
         return;

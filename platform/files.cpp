@@ -255,6 +255,99 @@ DataFileStatus readDataFile(const std::string& path, std::string& out, std::size
     return DataFileStatus::Read;
 }
 
+std::string describeWritableFileStatus(WritableFileStatus status)
+{
+    switch (status) {
+    case WritableFileStatus::Opened:
+        return "was opened";
+    case WritableFileStatus::Link:
+        return "is a symbolic link";
+    case WritableFileStatus::NotRegular:
+        return "is not a regular file";
+    case WritableFileStatus::Failed:
+        break;
+    }
+    return "cannot be opened for writing";
+}
+
+namespace {
+
+// The status and errno of a refusal for what stands at the name (lstat).
+WritableFileStatus refusalOf(const struct stat& seen)
+{
+    if (S_ISLNK(seen.st_mode)) {
+        errno = ELOOP;
+        return WritableFileStatus::Link;
+    }
+    errno = S_ISDIR(seen.st_mode) ? EISDIR : ENXIO;
+    return WritableFileStatus::NotRegular;
+}
+
+} // namespace
+
+int openWritableFileAt(int folder, const std::string& name, WriteOpening how, mode_t newFileMode,
+                       WritableFileStatus* status)
+{
+    WritableFileStatus dummy = WritableFileStatus::Failed;
+    WritableFileStatus& why = status != nullptr ? *status : dummy;
+    why = WritableFileStatus::Failed;
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        errno = ENOENT;
+        return -1;
+    }
+    // What stands there is looked at first, without opening it: a device is
+    // never opened for writing at all (some act on the open alone).
+    struct stat seen{};
+    if (::fstatat(folder, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(seen.st_mode)) {
+        why = refusalOf(seen);
+        return -1;
+    }
+    // Then only the opened descriptor counts, as the name may have changed
+    // meanwhile: O_NOFOLLOW refuses a link put there since (a write through
+    // it emptied or filled whatever file it named), and O_NONBLOCK keeps a
+    // FIFO from holding the open for ever (no signal ended that wait). The
+    // file is emptied only once it is known to be a regular file.
+    int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (how == WriteOpening::Append)
+        flags |= O_APPEND;
+    const int fd = ::openat(folder, name.c_str(), flags, newFileMode);
+    if (fd < 0) {
+        const int openErrno = errno;
+        if (::fstatat(folder, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(seen.st_mode))
+            why = refusalOf(seen);
+        errno = openErrno;
+        return -1;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        const int fstatErrno = errno;
+        ::close(fd);
+        errno = fstatErrno;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = refusalOf(st);
+        return -1;
+    }
+    if (how == WriteOpening::Empty && st.st_size != 0 && ::ftruncate(fd, 0) != 0) {
+        const int truncateErrno = errno;
+        ::close(fd);
+        errno = truncateErrno;
+        return -1;
+    }
+    const int fileFlags = ::fcntl(fd, F_GETFL);
+    if (fileFlags >= 0)
+        ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
+    why = WritableFileStatus::Opened;
+    return fd;
+}
+
+int openWritableFile(const std::string& path, WriteOpening how, mode_t newFileMode, WritableFileStatus* status)
+{
+    return openWritableFileAt(AT_FDCWD, path, how, newFileMode, status);
+}
+
 bool canOpenForReading(const std::string& path)
 {
     if (path.empty())
@@ -270,9 +363,7 @@ bool canOpenForReading(const std::string& path)
 
 bool openForAppending(const std::string& path)
 {
-    if (path.empty())
-        return false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = openWritableFile(path, WriteOpening::Append);
     if (fd < 0)
         return false;
     return closeChecked(fd, true);
@@ -280,9 +371,7 @@ bool openForAppending(const std::string& path)
 
 bool createOrTruncate(const std::string& path)
 {
-    if (path.empty())
-        return false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = openWritableFile(path, WriteOpening::Empty);
     if (fd < 0)
         return false;
     return closeChecked(fd, true);
@@ -290,9 +379,7 @@ bool createOrTruncate(const std::string& path)
 
 bool appendToFile(const std::string& path, std::string_view content, mode_t newFileMode)
 {
-    if (path.empty())
-        return false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, newFileMode);
+    const int fd = openWritableFile(path, WriteOpening::Append, newFileMode);
     if (fd < 0)
         return false;
     return closeChecked(fd, writeAll(fd, content));
@@ -304,16 +391,11 @@ bool replaceFile(const std::string& path, std::string_view content, mode_t newFi
         errno = ENOENT;
         return false;
     }
-    // Replace what a symbolic link names, not the link itself.
-    std::string target = path;
-    if (lstatPath(path).symbolicLink) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
-    const PathStatus old = statPath(target);
-    if (!old.exists)
+    // A symbolic link is replaced by the new file as any file is. Followed,
+    // it put the settings over whatever file of the user's it named.
+    const std::string& target = path;
+    const PathStatus old = lstatPath(target);
+    if (!old.exists || old.symbolicLink)
         return writeFileAtomic(target, content, newFileMode);
     if (old.directory) {
         errno = EISDIR;
@@ -361,11 +443,14 @@ bool touchPath(const std::string& path)
 {
     if (path.empty())
         return false;
-    if (!statPath(path).exists) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-        if (fd < 0)
+    // Only a name where nothing stands is created: a dangling link's target
+    // was once created through it.
+    if (!lstatPath(path).exists) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (fd < 0 && errno != EEXIST)
             return false;
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
     }
     return ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0;
 }

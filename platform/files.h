@@ -71,8 +71,42 @@ int openDataFile(const std::string& path, std::size_t maxBytes, DataFileStatus* 
 // The whole of such a file: out holds its bytes when Read, nothing otherwise.
 DataFileStatus readDataFile(const std::string& path, std::string& out, std::size_t maxBytes);
 
+// What became of opening a file to create, empty or append to it in a folder
+// that a user, an update or a mod fills (a log, a settings file, an export).
+enum class WritableFileStatus {
+    Opened,     // a regular file (made when missing), ready to be written
+    Link,       // a symbolic link stands at the name (also a dangling one)
+    NotRegular, // a folder, FIFO, socket or device
+    Failed,     // any other failure (permissions, a missing folder); errno says why
+};
+
+// How a writable file is opened: its bytes kept with every write going to
+// its end, or emptied once it was found to be a regular file.
+enum class WriteOpening { Append, Empty };
+
+// A short English reason for a status that is not Opened ("is a symbolic
+// link", "is not a regular file"...), for the caller's log line.
+std::string describeWritableFileStatus(WritableFileStatus status);
+
+// Opens the file at name in folder (a descriptor opened with O_DIRECTORY, or
+// AT_FDCWD for a path) for writing, creating a missing one with newFileMode
+// less the umask. The open never follows a last symbolic link, so nothing is
+// written through one, never waits (a FIFO without a reader, a device), and
+// the descriptor is kept only when it is a regular file: only then is it
+// emptied (WriteOpening::Empty), and its writes then block as usual. -1
+// otherwise, with status (when given) and errno saying why. The caller writes
+// through this one descriptor, never through a second open of the name, and
+// closes it.
+int openWritableFileAt(int folder, const std::string& name, WriteOpening how, mode_t newFileMode = 0666,
+                       WritableFileStatus* status = nullptr);
+int openWritableFile(const std::string& path, WriteOpening how, mode_t newFileMode = 0666,
+                     WritableFileStatus* status = nullptr);
+
 // True when the file opens for reading (a directory gives false).
 bool canOpenForReading(const std::string& path);
+// The three below open the file as openWritableFile does: false for a
+// symbolic link, a FIFO, a socket, a device or a folder at the name, which
+// stay as they are.
 // Opens for appending, creating a missing file empty (mode 0666 less the
 // umask), and closes it again.
 bool openForAppending(const std::string& path);
@@ -85,10 +119,11 @@ bool appendToFile(const std::string& path, std::string_view content, mode_t newF
 // Replaces the file's content atomically through writeFileAtomic: a
 // temporary file in the same folder, synced and renamed over the target.
 // An existing file keeps its exact permission bits; a new one gets
-// newFileMode less the umask. A symbolic link is followed, so the file it
-// names is replaced and the link stays. An existing file that this process
-// may not write, or a directory, gives false. On failure the old file is
-// left byte for byte and no temporary file remains.
+// newFileMode less the umask. A symbolic link at the path is replaced by
+// the new file like any other file; what it names is never written. An
+// existing file that this process may not write, or a directory, gives
+// false. On failure the old file is left byte for byte and no temporary
+// file remains.
 bool replaceFile(const std::string& path, std::string_view content, mode_t newFileMode = 0666);
 
 // unlink(): files and links only; a directory gives false.

@@ -24,6 +24,12 @@
 // old file: the new content goes to a temporary file in the same folder, is
 // synced and renamed over the target, which keeps its permission bits. When
 // anything fails, the old file stays byte for byte and no temporary is left.
+// A symbolic link at the target is replaced by the new file.
+//
+// Appending and creating writes (appendFile, createFile, canWriteFile) open
+// the file without following a symbolic link and without waiting: a link, a
+// FIFO, a socket, a device or a folder at the name gives false and stays as
+// it is. Nothing is ever written through a link.
 
 #include <cstdint>
 #include <string>

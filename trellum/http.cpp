@@ -1,6 +1,7 @@
 #include "trellum/http.h"
 
 #include "platform/files.h"
+#include "platform/write_all.h"
 #include "trellum/conversion.h"
 #include "trellum/http_status.h"
 #include "trellum/http_trace.h"
@@ -9,7 +10,6 @@
 #include <curl/curl.h>
 
 #include <cstdint>
-#include <fstream>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
+#include <unistd.h>
 
 static_assert(CURL_ERROR_SIZE == 256, "the error buffer holds CURL_ERROR_SIZE characters");
 static_assert(std::is_same_v<curl_off_t, std::int64_t>, "progress counts are 64-bit");
@@ -660,11 +661,16 @@ bool HttpRequest::downloadTo(const std::string& url, const std::string& target, 
                              const Map& options)
 {
     const std::string part = target + ".part";
-    std::ofstream file(part, std::ios::binary | std::ios::trunc);
-    if (!file.is_open())
+    // Never through a link nor waiting on a FIFO at the ".part" name; the
+    // body, the sync and the close go through the one descriptor opened.
+    const int fd = platform::openWritableFile(part, platform::WriteOpening::Empty);
+    if (fd < 0)
         return false;
+    platform::DescriptorBuffer buffer(fd);
+    std::ostream file(&buffer);
 
     bool complete = false;
+    bool written = false;
     {
         HttpRequest request;
         request.setUrl(url);
@@ -674,14 +680,15 @@ bool HttpRequest::downloadTo(const std::string& url, const std::string& target, 
         try {
             request.perform();
         } catch (...) {
-            file.close();
+            ::close(fd);
             platform::removeFile(part);
             throw;
         }
-        file.close();
         complete = request.resultCode_ == CURLE_OK && request.responseCode_ == 200 && !file.fail();
+        written = ::fsync(fd) == 0;
+        written = ::close(fd) == 0 && written;
     }
-    if (!complete || !platform::syncFile(part)) {
+    if (!complete || !written) {
         platform::removeFile(part);
         return false;
     }

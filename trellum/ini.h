@@ -101,8 +101,8 @@ public:
     // the same bytes; NUL units are written as 0 bytes). The file is replaced
     // atomically: the old file keeps its content unless the whole new text
     // was written and synced, keeps its permission bits, and a new file gets
-    // 0666 less the umask. A symbolic link is written through and stays. The
-    // folder is never created. False for an empty path, a missing folder, a
+    // 0666 less the umask. A symbolic link is replaced by the new file; what
+    // it names is never written. The folder is never created. False for an empty path, a missing folder, a
     // folder or file this process may not write, a directory or a write error.
     bool save(bool wide = false);
     // Stores the path, then save(false) for a narrow and save(true) for a

@@ -1,6 +1,7 @@
 #include "trellum/logger.h"
 
 #include "platform/files.h"
+#include "platform/write_all.h"
 #include "platform/wide.h"
 #include "trellum/random.h"
 
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <limits>
 #include <ostream>
+#include <unistd.h>
 
 namespace Trellum {
 
@@ -308,8 +310,26 @@ Logger::FileHandler::FileHandler(const std::wstring& directory, const std::wstri
 {
 }
 
+Logger::FileHandler::FileHandler(int descriptor, const std::string& path)
+    : fileName_(platform::widen(path)), openPath_(path), descriptor_(descriptor), fixed_(true)
+{
+}
+
+Logger::FileHandler::FileHandler(std::function<int()> open, const std::string& path)
+    : fileName_(platform::widen(path)), openPath_(path), fixed_(true), open_(std::move(open))
+{
+}
+
+Logger::FileHandler::~FileHandler()
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
 std::wstring Logger::FileHandler::pathFor(const std::wstring& loggerName) const
 {
+    if (fixed_)
+        return fileName_;
     return directory_ + L"/" + (fileName_.empty() ? fileName(loggerName) : fileName_);
 }
 
@@ -323,9 +343,23 @@ bool Logger::FileHandler::publish(const Record& record)
     // The system would cut a path at a NUL and append to another file.
     if (path.find('\0') != std::string::npos)
         return false;
+    // The file is opened once per path and its descriptor kept. Opened anew
+    // for every record, a FIFO put in its place during a run held the next
+    // record in its open for ever, where no signal ended the program, and a
+    // link put there took every later line into the file it named.
+    if (!fixed_ && (path != openPath_ || descriptor_ < 0)) {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+        descriptor_ = platform::openWritableFile(path, platform::WriteOpening::Append, 0644);
+        openPath_ = path;
+    }
+    if (descriptor_ < 0 && open_)
+        descriptor_ = open_();
+    if (descriptor_ < 0)
+        return false;
     const std::string bytes = platform::narrow(line);
     std::lock_guard<std::mutex> destination(destinationLock(std::hash<std::string>()(path)));
-    return platform::appendToFile(path, bytes, 0644);
+    return platform::writeAll(descriptor_, bytes);
 }
 
 std::string Logger::FileHandler::fileName(const std::string& loggerName)

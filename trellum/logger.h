@@ -30,6 +30,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <shared_mutex>
@@ -189,18 +190,35 @@ public:
 
     // Appends each line with "\r\n" to directory + "/" + file name. An empty
     // file name means one file per day and logger, fileName(record's logger
-    // name), chosen anew for every record. Each record opens the file for
-    // appending (creating it when missing), writes every unit of the line as
-    // its low byte in one write, and closes it again. publish reports whether
-    // the file opened and took the whole line; a failure loses only that
-    // record. An empty directory appends to "/" + name. A path holding a NUL
-    // unit is never opened (publish returns false).
+    // name), chosen anew for every record. The file is opened for appending
+    // (created when missing) the first time a record goes to its path, as
+    // platform::openWritableFile opens it: never through a symbolic link and
+    // never waiting on a FIFO or a device, and kept only when it is a regular
+    // file. The handler then keeps that descriptor and writes every later
+    // record of the same path through it, every unit of the line as its low
+    // byte in one write, whatever is put at the path meanwhile; the
+    // descriptor is closed when the path changes or the handler is deleted.
+    // A path that could not be opened is tried again at the next record.
+    // publish reports whether the file was open and took the whole line; a
+    // failure loses only that record. An empty
+    // directory appends to "/" + name. A path holding a NUL unit is never
+    // opened (publish returns false).
     class FileHandler : public Handler {
     public:
         explicit FileHandler(const std::string& directory);
         explicit FileHandler(const std::wstring& directory);
         FileHandler(const std::string& directory, const std::string& fileName);
         FileHandler(const std::wstring& directory, const std::wstring& fileName);
+        // Appends to a file its caller opened for writing (the descriptor,
+        // which the handler takes over and closes; -1 writes nothing), named
+        // path, which is all that pathFor answers.
+        FileHandler(int descriptor, const std::string& path);
+        // The same for the descriptor that open gives when the first record
+        // comes (so the file is made only when there is a line for it); -1
+        // loses the record, and open is asked again at the next one. open is
+        // called with the handler's lock held.
+        FileHandler(std::function<int()> open, const std::string& path);
+        ~FileHandler() override;
 
         bool publish(const Record& record) override;
 
@@ -215,6 +233,12 @@ public:
     private:
         std::wstring fileName_;
         std::wstring directory_;
+        // The path whose file is open (or was refused), and its descriptor.
+        std::string openPath_;
+        int descriptor_ = -1;
+        // Given by the caller: the one file of the handler, never reopened.
+        bool fixed_ = false;
+        std::function<int()> open_;
     };
 
     // The logger of that name, created (maximum level Off, no handlers) when

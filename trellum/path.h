@@ -40,7 +40,8 @@ public:
     bool isDirectory() const;
     // The path itself is a symbolic link.
     bool isSymbolicLink() const;
-    // A file that can be opened for reading / for appending.
+    // A file that can be opened for reading / for appending (a symbolic link
+    // never is writable: nothing is written through one).
     bool isReadable() const;
     bool isWritable() const;
     // typeNone when nothing exists; else typeFile, typeDirectory or

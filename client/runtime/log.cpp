@@ -1,6 +1,8 @@
 #include "client/runtime/log.h"
 
 #include "client/folders/working_directories.h"
+#include "platform/files.h"
+#include "platform/write_all.h"
 #include "trellum/format.h"
 #include "trellum/logger.h"
 #include "trellum/profiler.h"
@@ -12,10 +14,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdarg>
-#include <fstream>
+#include <cstdio>
+#include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -96,6 +100,33 @@ std::atomic<bool> initialized{false};
 std::atomic<bool> shutDown{false};
 std::array<std::atomic<bool>, 10> configured{};
 std::string folder;
+// The refusal of the SFML error file, still to be written to the combined
+// log.
+std::string pendingNote;
+
+// The log folder and the combined log file. The channels' file handlers ask
+// for the file at their first record, from any thread, so it has a lock of
+// its own (taken after the module's lock, never before it).
+struct LogFiles {
+    std::mutex lock;
+    // The log folder, opened without following a link; its files are opened
+    // relative to it. -1 when a link or a file stands in its place: the run
+    // then logs without files.
+    int folder = -1;
+    // The combined log file open now, by name, shared by the handlers (each
+    // holds its own copy of the descriptor); -1 when it cannot be used.
+    std::string combinedName;
+    int combined = -1;
+    // The texts of the log files and folders this run does without, each
+    // named once.
+    std::set<std::string> named;
+};
+
+LogFiles& logFiles()
+{
+    static auto* files = new LogFiles;
+    return *files;
+}
 
 // The handlers this module made, by logger; a logger never deletes its own.
 std::map<Trellum::Logger*, std::vector<Trellum::Logger::Handler*>>& ownedHandlers()
@@ -104,28 +135,26 @@ std::map<Trellum::Logger*, std::vector<Trellum::Logger::Handler*>>& ownedHandler
     return *handlers;
 }
 
-// The SFML error file. Never destroyed: SFML may still write to its error
-// stream while the program's globals are torn down.
-std::ofstream& sfmlFile()
-{
-    static auto* file = new std::ofstream;
-    return *file;
-}
 std::streambuf* sfmlOriginalBuffer = nullptr;
 
 // SFML's error stream into its file, up to a bound. Without an audio device
 // the library's streaming thread failed every call without pause and wrote
 // about 200 MB to the file every 30 seconds, until the disk was full: the
 // file takes the first sfmlFileLimit bytes of a run, one line saying so,
-// and nothing more. Any thread may write; the file's own buffer is off.
+// and nothing more. Any thread may write; each text goes to the file at
+// once, unbuffered, through the descriptor that was checked when the file
+// was opened.
 constexpr std::streamsize sfmlFileLimit = 1024 * 1024;
 
 class BoundedBuffer : public std::streambuf {
 public:
-    void attach(std::streambuf* target)
+    // Takes over the descriptor (-1: none); the one held so far is closed.
+    void attach(int descriptor)
     {
         std::lock_guard<std::mutex> guard(lock_);
-        target_ = target;
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+        descriptor_ = descriptor;
         written_ = 0;
         cut_ = false;
     }
@@ -145,35 +174,32 @@ protected:
     std::streamsize xsputn(const char* text, std::streamsize count) override
     {
         std::lock_guard<std::mutex> guard(lock_);
-        if (target_ == nullptr || cut_)
+        if (descriptor_ < 0 || cut_)
             return count;
         const std::streamsize taken = std::min(count, sfmlFileLimit - written_);
         if (taken > 0)
-            target_->sputn(text, taken);
+            platform::writeAll(descriptor_, std::string_view(text, static_cast<std::size_t>(taken)));
         written_ += taken;
         if (taken < count) {
             cut_ = true;
             static const char cutLine[] = "\r\n[The library's further messages are not written: this file has reached "
                                           "its limit of 1048576 bytes.]\r\n";
-            target_->sputn(cutLine, static_cast<std::streamsize>(sizeof cutLine - 1));
+            platform::writeAll(descriptor_, std::string_view(cutLine, sizeof cutLine - 1));
         }
         return count;
     }
 
-    int sync() override
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        return target_ != nullptr ? target_->pubsync() : 0;
-    }
+    int sync() override { return 0; }
 
 private:
     std::mutex lock_;
-    std::streambuf* target_ = nullptr;
+    int descriptor_ = -1;
     std::streamsize written_ = 0;
     bool cut_ = false;
 };
 
-// Never destroyed, as the file.
+// Never destroyed: SFML may still write to its error stream while the
+// program's globals are torn down.
 BoundedBuffer& sfmlBuffer()
 {
     static auto* buffer = new BoundedBuffer;
@@ -274,6 +300,53 @@ void configureLocked()
 
 // --- Set-up ------------------------------------------------------------------------------
 
+// A log file or folder this run does without: named on standard error the
+// first time (true), then never again. Called with the files' lock held.
+bool nameRefusalOnce(LogFiles& files, const std::string& text)
+{
+    if (!files.named.insert(text).second)
+        return false;
+    const std::string line = text + "\n";
+    std::fflush(stdout);
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    return true;
+}
+
+std::string refusalText(const std::string& logs, const std::string& name, platform::WritableFileStatus status)
+{
+    return "Log file \"" + logs + "/" + name + "\" " + platform::describeWritableFileStatus(status) +
+           ", logging without it!";
+}
+
+// The SFML error file, emptied, as SFML's error stream. Its file is opened
+// through the folder's descriptor, never through a link and never waiting:
+// a FIFO in its place held the client before its window for ever, and a link
+// emptied the file it named. Such a file is left as it is and named, on
+// standard error and in the combined log, where the channels' first file
+// handler writes it.
+void openSfmlFileLocked()
+{
+    const std::string name = Trellum::Logger::FileHandler::fileName("sfml");
+    LogFiles& files = logFiles();
+    std::lock_guard<std::mutex> guard(files.lock);
+    if (name.empty() || files.folder < 0)
+        return;
+    platform::WritableFileStatus status = platform::WritableFileStatus::Failed;
+    const int fd = platform::openWritableFileAt(files.folder, name, platform::WriteOpening::Empty, 0666, &status);
+    if (fd < 0) {
+        const std::string text = refusalText(folder, name, status);
+        if (nameRefusalOnce(files, text))
+            pendingNote = text;
+        return;
+    }
+    sfmlBuffer().attach(fd);
+    std::streambuf* previous = sf::err().rdbuf(&sfmlBuffer());
+    if (sfmlOriginalBuffer == nullptr)
+        sfmlOriginalBuffer = previous;
+    sf::err().clear();
+}
+
 bool initializeLocked()
 {
     if (initialized)
@@ -290,31 +363,59 @@ bool initializeLocked()
     // cannot be made in it, and marked done regardless the set-up pointed
     // every channel at that missing folder for the whole run, so the first
     // run's log was lost. A later use tries again.
+    // The folder is held open (a path descriptor, which needs no right to
+    // list it) and its files are opened relative to it.
+    ::mkdir(logs.c_str(), 0777);
+    const int fd = ::open(logs.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
-    if (::stat(logs.c_str(), &st) != 0)
-        ::mkdir(logs.c_str(), 0777);
-    if (::stat(logs.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (fd < 0 && ::lstat(logs.c_str(), &st) != 0)
         return false;
+    {
+        LogFiles& files = logFiles();
+        std::lock_guard<std::mutex> guard(files.lock);
+        // A link or a file in the folder's place: nothing is written through
+        // the link nor into a folder it names, and the run logs without
+        // files.
+        if (fd < 0)
+            nameRefusalOnce(files, "Log folder \"" + logs + "\" " +
+                                       (S_ISLNK(st.st_mode)    ? "is a symbolic link"
+                                        : S_ISDIR(st.st_mode) ? "cannot be opened"
+                                                              : "is not a folder") +
+                                       ", logging without files!");
+        files.folder = fd;
+    }
     folder = logs;
     initialized = true;
+    openSfmlFileLocked();
+    return true;
+}
 
-    const std::string name = Trellum::Logger::FileHandler::fileName("sfml");
-    if (!name.empty()) {
-        std::ofstream& file = sfmlFile();
-        if (file.is_open())
-            file.close();
-        // Unbuffered, as SFML's own error stream: each message is on disk at once.
-        file.rdbuf()->pubsetbuf(nullptr, 0);
-        file.open(folder + "/" + name, std::ios::out | std::ios::trunc | std::ios::binary);
-        if (file.is_open()) {
-            sfmlBuffer().attach(file.rdbuf());
-            std::streambuf* previous = sf::err().rdbuf(&sfmlBuffer());
-            if (sfmlOriginalBuffer == nullptr)
-                sfmlOriginalBuffer = previous;
-            sf::err().clear();
+// A copy of the descriptor of the combined log file of that name, opened
+// for appending when the first handler asks for it and shared by all; -1
+// when it cannot be used, which is named once, on standard error and in the
+// SFML error file.
+int combinedFileCopy(const std::string& logs, const std::string& name)
+{
+    LogFiles& files = logFiles();
+    std::lock_guard<std::mutex> guard(files.lock);
+    if (files.folder < 0)
+        return -1;
+    if (name != files.combinedName) {
+        if (files.combined >= 0)
+            ::close(files.combined);
+        files.combinedName = name;
+        platform::WritableFileStatus status = platform::WritableFileStatus::Failed;
+        files.combined =
+            platform::openWritableFileAt(files.folder, name, platform::WriteOpening::Append, 0644, &status);
+        if (files.combined < 0) {
+            const std::string text = refusalText(logs, name, status);
+            if (nameRefusalOnce(files, text)) {
+                const std::string line = text + "\r\n";
+                sfmlBuffer().sputn(line.data(), static_cast<std::streamsize>(line.size()));
+            }
         }
     }
-    return true;
+    return files.combined >= 0 ? ::fcntl(files.combined, F_DUPFD_CLOEXEC, 0) : -1;
 }
 
 void addOwnedHandler(Trellum::Logger* logger, const std::string& name, Trellum::Logger::Handler* handler)
@@ -340,8 +441,18 @@ bool configureLoggerLocked(const std::string& levelText, Trellum::Logger* logger
     if (console)
         addOwnedHandler(logger, "cout", new Trellum::Logger::StandardOutputStreamHandler);
     if (file && currentSettings().fileLogging) {
+        // Each handler appends through its own copy of the one descriptor
+        // checked at the open, never through a new open of the name. The
+        // file is opened at the first record that reaches a handler.
         const std::string name = Trellum::Logger::FileHandler::fileName("combine");
-        addOwnedHandler(logger, "file", new Trellum::Logger::FileHandler(folder, name));
+        const std::string logs = folder;
+        addOwnedHandler(logger, "file",
+                        new Trellum::Logger::FileHandler([logs, name] { return combinedFileCopy(logs, name); },
+                                                         logs + "/" + name));
+        if (!pendingNote.empty()) {
+            logger->warning(pendingNote);
+            pendingNote.clear();
+        }
     }
     return true;
 }
@@ -385,6 +496,14 @@ void shutdownLocked()
             }
         }
         configured[static_cast<std::size_t>(channel)] = false;
+    }
+    {
+        LogFiles& files = logFiles();
+        std::lock_guard<std::mutex> guard(files.lock);
+        if (files.combined >= 0)
+            ::close(files.combined);
+        files.combined = -1;
+        files.combinedName.clear();
     }
     shutDown = true;
 }
@@ -502,9 +621,16 @@ void resetForTesting()
         sf::err().clear();
         sfmlOriginalBuffer = nullptr;
     }
-    sfmlBuffer().attach(nullptr);
-    if (sfmlFile().is_open())
-        sfmlFile().close();
+    sfmlBuffer().attach(-1);
+    {
+        LogFiles& files = logFiles();
+        std::lock_guard<std::mutex> guard(files.lock);
+        if (files.folder >= 0)
+            ::close(files.folder);
+        files.folder = -1;
+        files.named.clear();
+    }
+    pendingNote.clear();
     folder.clear();
     initialized = false;
     shutDown = false;

@@ -13,7 +13,11 @@
 // outputs of two lines never interleave; the switches are atomic.
 //
 // Nothing here reports an error: a line an output cannot take is dropped for
-// that output.
+// that output. Only the log files themselves are named: a log file or the
+// log folder that cannot be used (a symbolic link, a FIFO, a socket, a
+// folder or a file in its place) is never written through nor waited on; it
+// is named once on standard error and in the other log file when that one
+// works, and the run goes on without it.
 
 #include <array>
 #include <cstdint>
@@ -119,7 +123,9 @@ bool configureLogger(const std::string& levelText, Trellum::Logger* logger, bool
 // Creates the log folder (data working directory + "/Log", one level) and
 // opens "<date>.sfml.log" there (emptied) as the SFML error stream. False
 // while the data working directory is unknown or the log folder cannot be
-// made, so a later call tries again; once it succeeded, true at once.
+// made, so a later call tries again; once it succeeded, true at once. A
+// link or a file in the log folder's place counts as done: the run logs
+// without files.
 bool initialize();
 // Reads the output switches from the settings. Channel loggers already set
 // up keep their handlers and levels.

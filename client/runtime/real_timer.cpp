@@ -1,5 +1,7 @@
 #include "client/runtime/real_timer.h"
 
+#include "platform/files.h"
+#include "platform/write_all.h"
 #include "trellum/text.h"
 #include "trellum/time.h"
 
@@ -9,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <unistd.h>
 
 namespace CVAClient {
 
@@ -242,14 +245,18 @@ void printRealTimer(const std::string& name)
     std::fflush(stdout);
 }
 
+// The timer files are opened as every file the client writes in its folders:
+// never through a link (a link there emptied or filled the file it named)
+// and never waiting (a FIFO held the client in its open for ever), and
+// written only when regular.
 void writeRealTimer(const std::string& name, const std::string& filePath)
 {
     const std::string text = reportText(name, RealTimer(realTimer(name)));
-    std::FILE* file = std::fopen(filePath.c_str(), "w");
-    if (file == nullptr)
+    const int fd = platform::openWritableFile(filePath, platform::WriteOpening::Empty);
+    if (fd < 0)
         return;
-    writeText(file, text);
-    std::fclose(file);
+    platform::writeAll(fd, text);
+    ::close(fd);
 }
 
 void printRealTimers()
@@ -268,13 +275,11 @@ void dumpRealTimers(const std::string& timeText)
         const RealTimer copy(*timer);
         const std::string path = "./LOGS/" + copy.name() + ".TXT";
         takeFlag(r.lock);
-        std::FILE* file = std::fopen(path.c_str(), "a+");
-        if (file == nullptr) {
-            if (std::FILE* created = std::fopen(path.c_str(), "w")) {
-                std::fclose(created);
-                if (std::FILE* reopened = std::fopen(path.c_str(), "a+"))
-                    std::fclose(reopened);
-            }
+        const int file = platform::openWritableFile(path, platform::WriteOpening::Append);
+        if (file < 0) {
+            const int created = platform::openWritableFile(path, platform::WriteOpening::Empty);
+            if (created >= 0)
+                ::close(created);
             releaseFlag(r.lock);
             return;
         }
@@ -287,12 +292,11 @@ void dumpRealTimers(const std::string& timeText)
             std::snprintf(number, sizeof number, "%d] - %lf @ ", i, durations[static_cast<std::size_t>(i)]);
             text += std::string("Entry [") + number + withCrLf(copy.label(i));
         }
-        writeText(file, text);
+        platform::writeAll(file, text);
         releaseFlag(r.lock);
         timer->reset();
-        writeText(file, "\r\n\r\n\r\n");
-        std::fflush(file);
-        std::fclose(file);
+        platform::writeAll(file, "\r\n\r\n\r\n");
+        ::close(file);
     }
 }
 

@@ -88,14 +88,16 @@ void setRealTimerMinimum(const std::string& name, double seconds);
 
 // One timer under the name given: "<name> - Real times\r\n", then
 // "Time [i] - <seconds>\r\n" for every recorded slot; to standard output, or
-// to the file (created or emptied; nothing when it cannot be opened).
+// to the file (created or emptied; nothing when it cannot be opened, or is a
+// symbolic link or no regular file).
 void printRealTimer(const std::string& name);
 void writeRealTimer(const std::string& name, const std::string& filePath);
 // Every registered timer as printRealTimer, under its own name.
 void printRealTimers();
 // Appends every registered timer to "./LOGS/<its own name>.TXT" (the folder
 // is not created) with its entries and their labels, then resets it. When a
-// file cannot be opened it is created empty and the dump ends there.
+// file cannot be opened it is created empty and the dump ends there. A
+// symbolic link or anything but a regular file at the name is never written.
 void dumpRealTimers(const std::string& timeText);
 
 // Test seam: the steady clock in seconds and the wall clock in seconds since

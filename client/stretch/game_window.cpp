@@ -22,6 +22,8 @@
 #include "client/stretch/window_backend.h"
 #include "client/stretch/window_dependents.h"
 #include "client/world/world_objects.h"
+#include "platform/atomic_file.h"
+#include "platform/files.h"
 #include "trellum/directory.h"
 #include "trellum/file.h"
 #include "trellum/format.h"
@@ -386,15 +388,20 @@ std::string takeScreenshot()
                                              utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
     // A second shot in the same second gets a number: under the same name it
     // would write over the first, and the player's first picture would be lost.
+    // Anything at a name takes it, a dangling link too.
     std::string name = stem + ".png";
-    for (int number = 2; Trellum::fileExists(folder + "/" + name) || Trellum::directoryExists(folder + "/" + name);
-         ++number) {
+    for (int number = 2; platform::lstatPath(folder + "/" + name).exists; ++number) {
         if (number > 1000)
             return "";
         name = stem + "_" + std::to_string(number) + ".png";
     }
+    // The library writes the picture by name into a private folder, and the
+    // file is then put in place: written at its name, a link put there wrote
+    // the picture into the file it named, and a FIFO held the client.
     sf::Image picture;
-    if (!backend.capture(picture) || !picture.saveToFile(folder + "/" + name))
+    if (!backend.capture(picture)
+        || !platform::writeFileThroughPrivateFolder(
+            folder + "/" + name, [&picture](const std::string& made) { return picture.saveToFile(made); }))
         return "";
     return name;
 }

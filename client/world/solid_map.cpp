@@ -6,6 +6,7 @@
 #include "client/folders/working_directories.h"
 #include "client/stretch/render_texture.h"
 #include "client/stretch/tileset_table.h"
+#include "platform/files.h"
 #include "platform/x11_display.h"
 #include "trellum/profiler.h"
 
@@ -55,7 +56,9 @@ SolidMap::~SolidMap() = default;
 void SolidMap::dump() const
 {
     const std::string path = getDataWorkingDirectory() + "/Log/SolidMap.txt";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Never waits on a FIFO in the file's place, and writes only a regular
+    // file (an emptying open of a device or a FIFO held the client there).
+    const int fd = platform::openWritableFile(path, platform::WriteOpening::Empty, 0644);
     if (fd < 0)
         return;
     std::string text;

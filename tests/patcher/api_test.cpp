@@ -7,11 +7,13 @@
 #include "patcher_fixture.h"
 #include "support/deadline.h"
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 using patchertest::FakeUpdateServer;
@@ -296,13 +298,26 @@ TEST_F(PatcherApi, FailedDownloadsAreNeverComplete)
         SCOPED_TRACE(row.name);
         server_.script("archive:download", row.reply);
         const std::string logBefore = read("update.log");
-        // /dev/full takes the file open but refuses every write.
+        // A file size limit below the archive's size refuses the writes past
+        // it as a full disk does (an archive is written only into a regular
+        // file, so a full device cannot stand in for the disk).
         const bool diskFull = std::string(row.name) == "disk full";
-        if (diskFull && ::access("/dev/full", W_OK) != 0)
-            continue;
+        rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        void (*savedSignal)(int) = SIG_DFL;
+        if (diskFull) {
+            rlimit low = saved;
+            low.rlim_cur = 30000;
+            savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+        }
         testing::internal::CaptureStdout();
-        const bool ok = patcher::downloadArchive(7, diskFull ? "/dev/full" : path("7.ZIP"), row.announced);
+        const bool ok = patcher::downloadArchive(7, path("7.ZIP"), row.announced);
         const std::string out = testing::internal::GetCapturedStdout();
+        if (diskFull) {
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, savedSignal);
+        }
         EXPECT_EQ(ok, row.ok);
         EXPECT_EQ(out.find("Download complete!") != std::string::npos, row.ok);
         // Without a total there is no progress line.

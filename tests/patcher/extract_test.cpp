@@ -215,6 +215,18 @@ TEST(PatcherExtract, ArchivesComeOutAsTheyShould)
          false,
          {"Failed to unzip file: short.bin"},
          nullptr},
+        {"a FIFO at an entry's name is never waited on",
+         [](const std::string& archive, const std::string& target) {
+             ASSERT_EQ(::mkfifo((target + "/f.txt").c_str(), 0600), 0);
+             ASSERT_TRUE(patchertest::writeZip(archive, {file("f.txt", "fifo")}));
+         },
+         false,
+         {"Failed to open new file handle for: f.txt"},
+         [](const std::string& target, const Outcome&) {
+             struct stat st {};
+             ASSERT_EQ(::lstat((target + "/f.txt").c_str(), &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+         }},
         {"duplicate entries: the later one wins",
          [](const std::string& archive, const std::string&) {
              ASSERT_TRUE(patchertest::writeZip(archive, {file("d.txt", "first and longer"), file("d.txt", "two")}));

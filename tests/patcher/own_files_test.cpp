@@ -170,9 +170,16 @@ std::vector<OwnFileRow> ownFileRows()
         // The update goes on without its log file.
         rows.push_back({"update.log", stand, 0, installed,
                         stand == Stand::Sparse ? "Log file \"{}\" is larger than 67108864 bytes, logging without it!\n"
-                                               : "Log file \"{}\" is not a regular file, logging without it!\n",
+                        : stand == Stand::LinkToZero || stand == Stand::LinkToRandom
+                            ? "Log file \"{}\" is a symbolic link, logging without it!\n"
+                            : "Log file \"{}\" is not a regular file, logging without it!\n",
                         true});
     }
+    // Nothing is written through a link: the update's records do not reach
+    // the user's file nor a folder the link names.
+    for (const Stand stand : {Stand::LinkToUserFile, Stand::LinkToFolder})
+        rows.push_back({"update.log", stand, 0, installed,
+                        "Log file \"{}\" is a symbolic link, logging without it!\n", true});
     // The version is a new file in the link's place; the user's file stays.
     rows.push_back({"version", Stand::LinkToUserFile, 0, {"Local version: -3", installed[0], installed[1]}, nullptr,
                     true});
@@ -242,6 +249,10 @@ TEST(PatcherOwnFiles, WhatIsNoRegularFileIsNamedNeverWaitedOnNorWrittenThrough)
         if (row.stand == Stand::LinkToUserFile) {
             EXPECT_EQ(readBytes(userFile), "precious");
         }
+        if (row.stand == Stand::LinkToFolder) {
+            EXPECT_EQ(user.entries(), std::vector<std::string>{"precious.txt"});
+            EXPECT_EQ(entryNames(userFile), std::vector<std::string>{});
+        }
         if (row.file == "update.log" && row.stand == Stand::Sparse) {
             struct stat info {};
             ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -255,4 +266,40 @@ TEST(PatcherOwnFiles, WhatIsNoRegularFileIsNamedNeverWaitedOnNorWrittenThrough)
             EXPECT_NE(readBytes(installation.path("update.log")).find("Warning> " + row.lines[0]), std::string::npos);
         }
     }
+}
+
+// The update log is opened once, at the start, and every record goes through
+// that descriptor: a FIFO put at its name while a download is held does not
+// hold the next record in its open, the patcher ends by itself, and the
+// records go on into the file it opened.
+TEST(PatcherOwnFiles, AFifoPutInTheUpdateLogsPlaceDuringADownloadHoldsNothing)
+{
+    Installation installation;
+    installation.serveVersions("1", "1", "ZIP");
+    const std::string archive = zipBytes({folderEntry("Data/"), clientStub()});
+    installation.serveArchive(1, archive);
+    TransferHold hold;
+    testsupport::ScriptedReply held;
+    held.body = archive;
+    held.holdAt = archive.size() / 2;
+    held.hold = hold.holder();
+    installation.server().script("archive:download:1", held);
+
+    PatcherProcess* process = installation.start();
+    ASSERT_TRUE(hold.waitUntilHeld(std::chrono::seconds(30))) << process->out();
+    const std::string path = installation.path("update.log");
+    const std::string moved = installation.path("update.log.moved");
+    ASSERT_EQ(::rename(path.c_str(), moved.c_str()), 0);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    hold.release();
+
+    EXPECT_EQ(process->wait(), 0) << process->out();
+    EXPECT_EQ(process->err(), "");
+    EXPECT_TRUE(installation.clientStarted());
+    EXPECT_EQ(typeAt(path), static_cast<mode_t>(S_IFIFO));
+    const std::string log = readBytes(moved);
+    EXPECT_NE(log.find("Info> Log start!\r\n"), std::string::npos) << log;
+    const std::string ending = "Info> Cleaning up handles...\r\n\r\n";
+    ASSERT_GE(log.size(), ending.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - ending.size()), ending);
 }

@@ -98,3 +98,53 @@ TEST_F(PlatformAtomicFile, StaleFilesAreAskedAboutOnlyWhenTheyArePlainAndOld)
     EXPECT_EQ(removed, std::vector<std::string>{"plain.tmp"});
     EXPECT_EQ(folder_.entries().size(), 4u);
 }
+
+// A library that writes only by name writes into a private folder of its
+// own: whatever stood at the target (a link to a user's file, a FIFO, a
+// dangling link) is replaced without being written through or waited on, and
+// a failed write leaves the target and nothing else.
+TEST_F(PlatformAtomicFile, AWriterByNameWritesIntoAPrivateFolderThenReplaces)
+{
+    testsupport::TempFolder user("atomic_file_user");
+    const std::string precious = user / "precious";
+    testsupport::writeBytes(precious, "precious");
+    const auto writeShot = [](const std::string& made) {
+        struct stat folder {};
+        const std::string parent = made.substr(0, made.find_last_of('/'));
+        EXPECT_EQ(::lstat(parent.c_str(), &folder), 0);
+        EXPECT_TRUE(S_ISDIR(folder.st_mode));
+        EXPECT_EQ(folder.st_mode & 0777, 0700u);
+        EXPECT_EQ(made.substr(made.find_last_of('/') + 1), "shot.png");
+        testsupport::writeBytes(made, "picture");
+        return true;
+    };
+    enum class Put { Nothing, UserLink, Dangling, Fifo };
+    for (const Put put : {Put::Nothing, Put::UserLink, Put::Dangling, Put::Fifo}) {
+        SCOPED_TRACE(static_cast<int>(put));
+        const std::string path = dir_ + "/shot.png";
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        if (put == Put::UserLink)
+            ASSERT_EQ(::symlink(precious.c_str(), path.c_str()), 0);
+        if (put == Put::Dangling)
+            ASSERT_EQ(::symlink((user / "nowhere").c_str(), path.c_str()), 0);
+        if (put == Put::Fifo)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        ASSERT_TRUE(platform::writeFileThroughPrivateFolder(path, writeShot));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(testsupport::readBytes(path), "picture");
+        EXPECT_EQ(folder_.entries(), std::vector<std::string>{"shot.png"});
+    }
+    EXPECT_EQ(testsupport::readBytes(precious), "precious");
+    EXPECT_EQ(user.entries(), std::vector<std::string>{"precious"});
+
+    // A failed write, or one that makes no file, changes nothing.
+    EXPECT_FALSE(platform::writeFileThroughPrivateFolder(dir_ + "/shot.png", [](const std::string& made) {
+        testsupport::writeBytes(made, "half");
+        return false;
+    }));
+    EXPECT_FALSE(platform::writeFileThroughPrivateFolder(dir_ + "/shot.png", [](const std::string&) { return true; }));
+    EXPECT_EQ(testsupport::readBytes(dir_ + "/shot.png"), "picture");
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"shot.png"});
+    EXPECT_FALSE(platform::writeFileThroughPrivateFolder(dir_ + "/missing/shot.png", writeShot));
+}

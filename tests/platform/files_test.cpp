@@ -107,3 +107,121 @@ TEST(PlatformFiles, ADataFileIsReadOnlyWhenRegularAndWithinItsBound)
     EXPECT_EQ(platform::describeDataFileStatus(S::TooLarge, 5), "is larger than 5 bytes");
     EXPECT_EQ(platform::describeDataFileStatus(S::NotRegular, 5), "is not a regular file");
 }
+
+// A file created, emptied or appended to in a folder a user, an update or a
+// mod fills is written only when it is a regular file: never through a link
+// (dangling or not, to a user's file or a device), and never waited on (a
+// FIFO without a reader, a socket).
+TEST(PlatformFiles, AWritableFileIsOpenedOnlyWhenRegularAndNeverThroughALink)
+{
+    testsupport::TempFolder dir;
+    testsupport::TempFolder user;
+    const std::string precious = user / "precious";
+    testsupport::writeBytes(precious, "precious");
+    ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0700), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir / "socket";
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    enum class Put { Regular, Missing, UserLink, Dangling, NullLink, Fifo, Folder, Socket };
+    struct Row {
+        const char* name;
+        Put put;
+        platform::WritableFileStatus status;
+    };
+    using S = platform::WritableFileStatus;
+    const auto place = [&](const Row& row) {
+        const std::string path = dir / row.name;
+        switch (row.put) {
+        case Put::Regular: testsupport::writeBytes(path, "old"); break;
+        case Put::UserLink: ASSERT_EQ(::symlink(precious.c_str(), path.c_str()), 0); break;
+        case Put::Dangling: ASSERT_EQ(::symlink((user / "nowhere").c_str(), path.c_str()), 0); break;
+        case Put::NullLink: ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0); break;
+        case Put::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+        case Put::Missing:
+        case Put::Folder:
+        case Put::Socket: break;
+        }
+    };
+    const auto typeAt = [](const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+    };
+    for (const platform::WriteOpening how : {platform::WriteOpening::Append, platform::WriteOpening::Empty}) {
+        const bool append = how == platform::WriteOpening::Append;
+        for (const Row& row : {Row{"regular", Put::Regular, S::Opened}, Row{"missing", Put::Missing, S::Opened},
+                               Row{"user-link", Put::UserLink, S::Link}, Row{"dangling", Put::Dangling, S::Link},
+                               Row{"null-link", Put::NullLink, S::Link}, Row{"fifo", Put::Fifo, S::NotRegular},
+                               Row{"folder", Put::Folder, S::NotRegular}, Row{"socket", Put::Socket, S::NotRegular}}) {
+            SCOPED_TRACE(std::string(row.name) + (append ? " appended to" : " emptied"));
+            const std::string path = dir / row.name;
+            if (row.put != Put::Folder && row.put != Put::Socket)
+                ::unlink(path.c_str());
+            ASSERT_NO_FATAL_FAILURE(place(row));
+            const mode_t before = typeAt(path);
+
+            platform::WritableFileStatus status = S::Failed;
+            const int fd = platform::openWritableFile(path, how, 0600, &status);
+            EXPECT_EQ(status, row.status);
+            ASSERT_EQ(fd >= 0, row.status == S::Opened);
+            if (fd >= 0) {
+                const int flags = ::fcntl(fd, F_GETFL);
+                EXPECT_EQ(flags & O_NONBLOCK, 0);
+                EXPECT_EQ((flags & O_APPEND) != 0, append);
+                EXPECT_EQ(::write(fd, "new", 3), 3);
+                ::close(fd);
+                const std::string expected = row.put == Put::Regular && append ? "oldnew" : "new";
+                EXPECT_EQ(testsupport::readBytes(path), expected);
+                EXPECT_EQ(typeAt(path), static_cast<mode_t>(S_IFREG));
+            } else {
+                EXPECT_EQ(typeAt(path), before);
+            }
+        }
+    }
+    // The whole-file helpers open the same way.
+    for (const char* name : {"user-link", "dangling", "null-link", "fifo", "folder", "socket"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(platform::appendToFile(dir / name, "new"));
+        EXPECT_FALSE(platform::createOrTruncate(dir / name));
+        EXPECT_FALSE(platform::openForAppending(dir / name));
+    }
+    // A replacement puts a new file in a link's place.
+    EXPECT_TRUE(platform::replaceFile(dir / "user-link", "new"));
+    EXPECT_EQ(typeAt(dir / "user-link"), static_cast<mode_t>(S_IFREG));
+    EXPECT_EQ(testsupport::readBytes(dir / "user-link"), "new");
+    EXPECT_FALSE(platform::touchPath(dir / "dangling"));
+    // Nothing behind a link was touched or made.
+    EXPECT_EQ(testsupport::readBytes(precious), "precious");
+    EXPECT_EQ(typeAt(user / "nowhere"), 0u);
+    EXPECT_EQ(typeAt("/dev/null"), static_cast<mode_t>(S_IFCHR));
+
+    // A FIFO that has a reader is refused on the opened descriptor.
+    const std::string fifo = dir / "read-fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    platform::WritableFileStatus status = S::Opened;
+    EXPECT_EQ(platform::openWritableFile(fifo, platform::WriteOpening::Append, 0600, &status), -1);
+    EXPECT_EQ(status, S::NotRegular);
+    ::close(reader);
+
+    // Names relative to an opened folder, as a log folder's files are.
+    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const int fd = platform::openWritableFileAt(folder, "at", platform::WriteOpening::Append, 0600, &status);
+    EXPECT_EQ(status, S::Opened);
+    EXPECT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(platform::openWritableFileAt(folder, "null-link", platform::WriteOpening::Append, 0600, &status), -1);
+    EXPECT_EQ(status, S::Link);
+    ::close(folder);
+    ::close(sock);
+
+    EXPECT_EQ(platform::describeWritableFileStatus(S::Link), "is a symbolic link");
+    EXPECT_EQ(platform::describeWritableFileStatus(S::NotRegular), "is not a regular file");
+    EXPECT_EQ(platform::describeWritableFileStatus(S::Failed), "cannot be opened for writing");
+}

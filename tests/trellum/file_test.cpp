@@ -294,15 +294,24 @@ TEST_F(TrellumFile, ReplacingWritesKeepModeAndLeaveNoTemporary)
     EXPECT_EQ(modeOf(path("token.ini")), 0600u);
 }
 
-TEST_F(TrellumFile, ReplacingWriteThroughASymbolicLinkKeepsTheLink)
+TEST_F(TrellumFile, ReplacingWriteReplacesASymbolicLinkAndNeverWritesThroughIt)
 {
     const std::string real = path("real.ini");
     const std::string link = path("link.ini");
     writeBytes(real, "old");
     ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
     EXPECT_TRUE(Trellum::writeFile(link, std::string("new")));
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(readBytes(real), "new");
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(readBytes(link), "new");
+    EXPECT_EQ(readBytes(real), "old");
+    // Appending and emptying refuse a link and leave what it names.
+    const std::string other = path("other.ini");
+    ASSERT_EQ(::symlink(real.c_str(), other.c_str()), 0);
+    EXPECT_FALSE(Trellum::appendFile(other, std::string("more")));
+    EXPECT_FALSE(Trellum::createFile(other));
+    EXPECT_FALSE(Trellum::canWriteFile(other));
+    EXPECT_TRUE(fs::is_symlink(other));
+    EXPECT_EQ(readBytes(real), "old");
 }
 
 TEST_F(TrellumFile, FailedReplacingWriteKeepsTheOldFile)

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -625,6 +626,23 @@ TEST(TrellumHttpDownload, AFolderTargetIsFetchedButNeverReplaced)
     EXPECT_TRUE(fs::is_directory(folder / "taken"));
     EXPECT_EQ(readBytes(folder / "taken/inside"), "kept");
     EXPECT_EQ(readBytes(folder / "taken.part"), "new archive");
+}
+
+// A link or a FIFO at the ".part" name is never written through nor waited
+// on: the download fails before its request and leaves both as they were.
+TEST(TrellumHttpDownload, APartThatIsALinkOrAFifoIsLeftAsItIs)
+{
+    FakeHttpServer server(downloadReply);
+    const testsupport::TempFolder folder("trellum_http_test");
+    const testsupport::TempFolder user("trellum_http_user");
+    testsupport::writeBytes(user / "precious", "precious");
+    fs::create_symlink(user / "precious", folder / "linked.zip.part");
+    ASSERT_EQ(::mkfifo((folder / "piped.zip.part").c_str(), 0600), 0);
+    EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "linked.zip"));
+    EXPECT_FALSE(HttpRequest::download(server.url("/small"), folder / "piped.zip"));
+    EXPECT_EQ(readBytes(user / "precious"), "precious");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"linked.zip.part", "piped.zip.part"}));
+    EXPECT_EQ(server.connectionCount(), 0u);
 }
 
 TEST(TrellumHttpDownload, PostDownloadSendsItsParameters)

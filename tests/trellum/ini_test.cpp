@@ -570,7 +570,7 @@ TEST_F(TrellumIni, SaveOverAReadOnlyFileKeepsIt)
     EXPECT_EQ(entries(), (std::vector<std::string>{"locked.ini"}));
 }
 
-TEST_F(TrellumIni, SaveWritesThroughASymbolicLink)
+TEST_F(TrellumIni, SaveReplacesASymbolicLinkAndLeavesWhatItNames)
 {
     fs::create_directory(file("real"));
     const std::string target = file("real/settings.ini");
@@ -580,8 +580,9 @@ TEST_F(TrellumIni, SaveWritesThroughASymbolicLink)
     IniFile ini(link);
     ini.setString("", "k", "new");
     ASSERT_TRUE(ini.save());
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(readBytes(target), "k=new\r\n");
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(readBytes(link), "k=new\r\n");
+    EXPECT_EQ(readBytes(target), "k=old\r\n");
 }
 
 TEST_F(TrellumIni, ValueListConversionsElementByElement)

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -191,6 +192,76 @@ TEST_F(TrellumLogFile, UnwritableFoldersLoseOnlyTheirRecord)
     Logger::FileHandler cut(dir_.string(), std::string("cut.log\0.txt", 11));
     EXPECT_FALSE(cut.publish(record));
     EXPECT_FALSE(fs::exists(dir_ / "cut.log"));
+}
+
+// The log file is opened once, never through a link and never waiting, and
+// its descriptor is kept: what is put at its name during a run (a FIFO, a
+// link to a user's file) neither holds the next record nor takes it.
+TEST_F(TrellumLogFile, TheFileIsOpenedOnceAndNeverThroughALinkNorAFifo)
+{
+    const Logger::Record record("net", Logger::Info, "m", nullptr);
+    const std::string line = "[net] 2023-03-05 07:04:09 Info> m\r\n";
+    testsupport::TempFolder user;
+    const std::string precious = user / "precious";
+    testsupport::writeBytes(precious, "precious");
+
+    Logger::FileHandler kept(dir_.string(), "kept.log");
+    EXPECT_TRUE(kept.publish(record));
+    fs::rename(dir_ / "kept.log", dir_ / "moved.log");
+    ASSERT_EQ(::mkfifo((dir_ / "kept.log").c_str(), 0600), 0);
+    EXPECT_TRUE(kept.publish(record));
+    fs::remove(dir_ / "kept.log");
+    fs::create_symlink(precious, dir_ / "kept.log");
+    EXPECT_TRUE(kept.publish(record));
+    EXPECT_EQ(readBytes(dir_ / "moved.log"), line + line + line);
+
+    // What stands there from the start is refused at each record, and
+    // written to once it is gone.
+    for (const char* name : {"fifo.log", "link.log", "null.log"}) {
+        SCOPED_TRACE(name);
+        const fs::path path = dir_ / name;
+        if (std::string(name) == "fifo.log")
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            fs::create_symlink(std::string(name) == "link.log" ? precious : "/dev/null", path);
+        Logger::FileHandler refused(dir_.string(), name);
+        EXPECT_FALSE(refused.publish(record));
+        EXPECT_FALSE(refused.publish(record));
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path)));
+        fs::remove(path);
+        EXPECT_TRUE(refused.publish(record));
+        EXPECT_EQ(readBytes(path), line);
+    }
+    EXPECT_EQ(readBytes(precious), "precious");
+
+    // A file its caller opened: pathFor names it, and it is closed with the
+    // handler.
+    const int fd = ::open((dir_ / "given.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    ASSERT_GE(fd, 0);
+    {
+        Logger::FileHandler given(fd, "/some/where.log");
+        EXPECT_EQ(given.pathFor(L"net"), L"/some/where.log");
+        EXPECT_TRUE(given.publish(record));
+    }
+    EXPECT_EQ(readBytes(dir_ / "given.log"), line);
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+    Logger::FileHandler none(-1, "/some/where.log");
+    EXPECT_FALSE(none.publish(record));
+
+    // One opened at the first record, asked again after a failure only.
+    int asked = 0;
+    Logger::FileHandler late(
+        [&] {
+            ++asked;
+            return asked == 1 ? -1 : ::open((dir_ / "late.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        },
+        "/late.log");
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(late.publish(record));
+    EXPECT_TRUE(late.publish(record));
+    EXPECT_TRUE(late.publish(record));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(readBytes(dir_ / "late.log"), line + line);
 }
 
 TEST_F(TrellumLogFile, ReadOnlyFolderLosesOnlyItsRecord)

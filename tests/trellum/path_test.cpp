@@ -139,10 +139,13 @@ TEST(TrellumPath, WriteReplacesTheFileAndKeepsItsMode)
     ASSERT_EQ(::stat((t / "file").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
-    // Through a link the file it names is replaced and the link stays.
-    EXPECT_TRUE(Trellum::Path(t / "link").write(std::wstring(L"wide")));
+    // A link is no file to write: it stays, and the file it names is never
+    // written through it.
+    EXPECT_FALSE(Trellum::Path(t / "link").isWritable());
+    EXPECT_FALSE(Trellum::Path(t / "link").write(std::wstring(L"wide")));
+    EXPECT_FALSE(Trellum::Path(t / "link").append(std::string("more")));
     EXPECT_TRUE(Trellum::Path(t / "link").isSymbolicLink());
-    EXPECT_EQ(readBytes(t / "file"), "wide");
+    EXPECT_EQ(readBytes(t / "file"), "new");
     EXPECT_EQ(t.entries(), (std::vector<std::string>{"before", "file", "link"}));
 }
 

@@ -29,6 +29,7 @@
 #include "client/stretch/world_effects.h"
 #include "client/world/world.h"
 #include "client/world/world_objects.h"
+#include "platform/atomic_file.h"
 #include "trellum/random.h"
 #include "trellum/text.h"
 
@@ -565,7 +566,11 @@ bool GuiWindowMap::exportImage(const std::string& path)
         texture->display();
         std::error_code error;
         std::filesystem::create_directories(std::filesystem::path(target).parent_path(), error);
-        saved = texture->getTexture().copyToImage().saveToFile(target);
+        // Written by the library into a private folder, then put in place:
+        // at its name, a link there took the picture into the file it named.
+        const sf::Image picture = texture->getTexture().copyToImage();
+        saved = platform::writeFileThroughPrivateFolder(
+            target, [&picture](const std::string& made) { return picture.saveToFile(made); });
     }
     if (!saved)
         Log::write("The galaxy map could not be saved to \"" + target + "\".", Log::ChannelGui, Log::LevelWarning);

@@ -86,6 +86,22 @@ TEST_F(CommandExport, HtmlTableIsWrittenAndOpened)
     EXPECT_EQ(html.substr(html.size() - 22), "</table></body></html>");
 }
 
+// A link at the export's name to a file of the user's: the export takes the
+// link's place, and the user's file stays as it was.
+TEST_F(CommandExport, AnExportNeverWritesThroughALink)
+{
+    testsupport::TempFolder user("chat_export_user");
+    testsupport::writeBytes(user / "precious", "precious");
+    const std::string path = folder_ / "Data/Commands.html";
+    ASSERT_EQ(::symlink((user / "precious").c_str(), path.c_str()), 0);
+    run("/export HTML");
+    EXPECT_EQ(recorder.printed(),
+              (std::vector<std::string>{"Green: Commands HTML has been exported!", "Green: " + path}));
+    EXPECT_EQ(testsupport::readBytes(user / "precious"), "precious");
+    EXPECT_EQ(exported("Commands.html").rfind("<!DOCTYPE html>", 0), 0u);
+    environmenttest::waitForLines(folder_ / "opened");
+}
+
 TEST_F(CommandExport, JsonNiceAndCompact)
 {
     run("/export json");

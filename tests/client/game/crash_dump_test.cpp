@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <exception>
 #include <regex>
 #include <sys/stat.h>
@@ -234,6 +235,32 @@ TEST_F(CrashDumpWriting, MissingDumpFolderIsToldAndTheSignalStillEnds)
         },
         ::testing::KilledBySignal(SIGSEGV),
         "Program crashed!\nCreation of MiniDump file also failed!\n" + folder_.path() + "/Data/NOVA_");
+}
+
+// A FIFO at the dump's name is neither waited on nor written: the crash is
+// told, the process still ends with its signal, and the FIFO stays. The
+// names of the next two minutes all stand as FIFOs, as the dump is named by
+// the second of the crash.
+TEST_F(CrashDumpWriting, AFifoAtTheDumpsNameIsToldAndTheSignalStillEnds)
+{
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now - 2; second < now + 120; ++second) {
+        std::tm utc{};
+        gmtime_r(&second, &utc);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &utc);
+        const std::string name = folder_ / ("Data/NOVA_0.5.35.1714_" + std::string(stamp) + ".dmp");
+        ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+    }
+    const std::size_t before = testsupport::entryNames(folder_ / "Data").size();
+    EXPECT_EXIT(
+        {
+            installCrashHandler();
+            segfault();
+        },
+        ::testing::KilledBySignal(SIGSEGV),
+        "Program crashed!\nCreation of MiniDump file also failed!\n" + folder_.path() + "/Data/NOVA_");
+    EXPECT_EQ(testsupport::entryNames(folder_ / "Data").size(), before);
 }
 
 TEST_F(CrashDumpWriting, SettingsChangedAfterInstallationArePreparedAgain)

@@ -23,6 +23,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -290,6 +291,27 @@ TEST_F(SolidMapDumpTest, IntoAMissingFolderWritesNothing)
     solid_cells[0] = 1;
     map.dump();
     EXPECT_TRUE(folder.entries().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A FIFO or a link in the dump's place is left as it is: the dump neither
+// waits on it nor writes through it.
+TEST_F(SolidMapDumpTest, NeverWaitsOnAFifoNorWritesThroughALink)
+{
+    ASSERT_EQ(::mkdir((folder / "Log").c_str(), 0755), 0);
+    testsupport::TempFolder user("solid_map_user");
+    const std::string precious = user / "precious";
+    testsupport::writeBytes(precious, "precious");
+    const std::string path = folder / "Log/SolidMap.txt";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    map.dump();
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::symlink(precious.c_str(), path.c_str()), 0);
+    map.dump();
+    EXPECT_EQ(testsupport::readBytes(precious), "precious");
 }
 
 } // namespace

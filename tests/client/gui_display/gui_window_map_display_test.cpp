@@ -22,6 +22,8 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 
 namespace {
@@ -118,6 +120,34 @@ TEST_F(GuiWindowMapDrawing, HomeExportsThePictureIntoScreenshots)
     ASSERT_TRUE(picture.loadFromFile(folder.path() + "/Screenshots/GuiWindowMapGalaxy.png"));
     EXPECT_EQ(picture.getSize(), sf::Vector2u(1023, 1023));
     EXPECT_TRUE(near(picture.getPixel(1, 40), 0, 0, 175));
+}
+
+// A link at the export's name to a file of the user's: the picture takes
+// the link's place, and the user's file stays as it was.
+TEST_F(GuiWindowMapDrawing, TheExportReplacesALinkAndNeverWritesThroughIt)
+{
+    testsupport::TempFolder folder("corvessa_mapexport");
+    testsupport::TempFolder user("corvessa_mapexport_user");
+    testsupport::writeBytes(user / "precious", "precious");
+    ASSERT_EQ(::mkdir((folder / "Screenshots").c_str(), 0755), 0);
+    const std::string target = folder / "Screenshots/GuiWindowMapGalaxy.png";
+    ASSERT_EQ(::symlink((user / "precious").c_str(), target.c_str()), 0);
+    const std::string program = getProgramWorkingDirectory();
+    const std::string data = getDataWorkingDirectory();
+    setWorkingDirectories(folder.path(), folder.path());
+    GuiWindowMap* map = Gui::Map;
+    map->build();
+    map->show();
+    Gui::events().emplace_back(testsupport::events::key(sf::Event::KeyReleased, sf::Keyboard::Home));
+    Gui::processEvents(0.016f);
+    setWorkingDirectories(program, data);
+    EXPECT_EQ(testsupport::readBytes(user / "precious"), "precious");
+    struct stat st {};
+    ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    sf::Image picture;
+    EXPECT_TRUE(picture.loadFromFile(target));
+    EXPECT_EQ(testsupport::entryNames(folder / "Screenshots"), std::vector<std::string>{"GuiWindowMapGalaxy.png"});
 }
 
 TEST_F(GuiWindowMapDrawing, TheMapShowsOnTheScreenAndForgetsARemovedSystem)

@@ -23,7 +23,9 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -148,6 +150,31 @@ TEST_F(ItemEditorOnHud, CombinedExportsKeepOneHeader)
     editor->importItems(2, true);
     EXPECT_EQ(testsupport::logLines(), (std::vector<std::string>{"Importing into item editor..."}));
     EXPECT_EQ(window->buildItem()->id, 124);
+}
+
+// The combined export never appends through a link nor waits on a FIFO in
+// its place: it says it failed, and what stands there stays as it was.
+TEST_F(ItemEditorOnHud, CombinedExportIntoALinkOrAFifoFails)
+{
+    testsupport::TempFolder user("item_editor_user");
+    testsupport::writeBytes(user / "precious", "precious");
+    ASSERT_TRUE(std::filesystem::create_directory(folder.path() + "/Editor"));
+    const std::string path = editorPath("items.txt");
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a FIFO");
+        std::filesystem::remove(path);
+        if (link)
+            std::filesystem::create_symlink(user / "precious", path);
+        else
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        showLaser();
+        clear_text_log();
+        editor->exportItem(true);
+        EXPECT_EQ(testsupport::logLines(), (std::vector<std::string>{"Failed to write '" + path + "' file!"}));
+        closeWindow();
+    }
+    EXPECT_EQ(testsupport::readBytes(user / "precious"), "precious");
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(ItemEditorOnHud, ImportMessages)

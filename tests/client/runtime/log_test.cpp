@@ -16,6 +16,9 @@
 #include <fstream>
 #include <poll.h>
 #include <regex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sstream>
 #include <termios.h>
 #include <thread>
@@ -206,6 +209,113 @@ TEST_F(LogChannelsFile, TheLibraryFileStopsAtItsBound)
     EXPECT_EQ(written.compare(0, line.size(), line), 0);
     sf::err() << "later";
     EXPECT_EQ(readBytes(sfml).size(), written.size());
+}
+
+// The two log files, and the log folder, when something other than a
+// regular file (a folder) stands in their place: nothing waits on it, nothing
+// is written through a link, the file is named once on standard error and in
+// the other log file, and the other log file is still written.
+TEST_F(LogChannelsFile, ALogFileThatIsNoRegularFileIsNamedAndLeftAsItIs)
+{
+    enum class Put { Fifo, UserLink, NullLink, Folder, Socket };
+    struct Row {
+        const char* name;
+        Put put;
+        const char* reason;
+    };
+    const std::vector<Row> rows = {{"a FIFO", Put::Fifo, "is not a regular file"},
+                                   {"a link to a user's file", Put::UserLink, "is a symbolic link"},
+                                   {"a link to /dev/null", Put::NullLink, "is a symbolic link"},
+                                   {"a folder", Put::Folder, "is not a regular file"},
+                                   {"a socket", Put::Socket, "is not a regular file"}};
+    for (const char* which : {"sfml", "combine"}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(which) + " as " + row.name);
+            Log::resetForTesting();
+            testsupport::TempFolder data("log_stand_test");
+            testsupport::TempFolder user("log_stand_user");
+            setWorkingDirectories(data.path(), data.path());
+            fs::create_directories(data / "Log");
+            const std::string path = data / ("Log/" + Trellum::Logger::FileHandler::fileName(which));
+            const std::string precious = user / "precious";
+            testsupport::writeBytes(precious, "precious");
+            switch (row.put) {
+            case Put::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+            case Put::UserLink: fs::create_symlink(precious, path); break;
+            case Put::NullLink: fs::create_symlink("/dev/null", path); break;
+            case Put::Folder: fs::create_directory(path); break;
+            case Put::Socket: {
+                const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                ASSERT_LT(path.size(), sizeof address.sun_path);
+                path.copy(address.sun_path, path.size());
+                ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+                ::close(sock);
+                break;
+            }
+            }
+            const fs::file_type before = fs::symlink_status(path).type();
+
+            logging::fileLogging.set(true);
+            Log::configure();
+            ::testing::internal::CaptureStderr();
+            ASSERT_TRUE(Log::initialize());
+            if (std::string(which) == "combine")
+                sf::err() << "library line\n";
+            logClientWarning("first");
+            logNetworkError("second");
+            const std::string err = ::testing::internal::GetCapturedStderr();
+
+            const std::string named = "Log file \"" + path + "\" " + row.reason + ", logging without it!";
+            EXPECT_EQ(err, named + "\n");
+            EXPECT_EQ(fs::symlink_status(path).type(), before);
+            EXPECT_EQ(readBytes(precious), "precious");
+            const std::string other = data / ("Log/" + Trellum::Logger::FileHandler::fileName(
+                                                           std::string(which) == "sfml" ? "combine" : "sfml"));
+            const std::string written = readBytes(other);
+            if (std::string(which) == "sfml") {
+                const std::vector<std::string> lines = readLines(other);
+                ASSERT_EQ(lines.size(), 3u) << written;
+                EXPECT_NE(lines[0].find(" Warning> " + named + "\r"), std::string::npos) << lines[0];
+                EXPECT_NE(lines[1].find(" Warning> first\r"), std::string::npos);
+                EXPECT_NE(lines[2].find(" Error> second\r"), std::string::npos);
+            } else {
+                EXPECT_EQ(written, "library line\n" + named + "\r\n");
+            }
+        }
+    }
+}
+
+// A link or a file in the log folder's place: the run logs without files,
+// writes nothing through the link, and says so once.
+TEST_F(LogChannelsFile, ALogFolderThatIsALinkOrAFileIsLeftAsItIs)
+{
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a file");
+        Log::resetForTesting();
+        testsupport::TempFolder data("log_stand_test");
+        testsupport::TempFolder user("log_stand_user");
+        setWorkingDirectories(data.path(), data.path());
+        const std::string logs = data / "Log";
+        if (link)
+            fs::create_symlink(user.path(), logs);
+        else
+            testsupport::writeBytes(logs, "precious");
+        logging::fileLogging.set(true);
+        Log::configure();
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(Log::initialize());
+        logClientWarning("first");
+        logClientWarning("second");
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "Log folder \"" + logs + "\" " + (link ? "is a symbolic link" : "is not a folder") +
+                           ", logging without files!\n");
+        EXPECT_EQ(user.entries(), std::vector<std::string>{});
+        if (!link)
+            EXPECT_EQ(readBytes(logs), "precious");
+        EXPECT_EQ(fs::symlink_status(logs).type(), link ? fs::file_type::symlink : fs::file_type::regular);
+    }
 }
 
 TEST_F(LogChannelsFile, TwoThreadsLeaveWholeLinesAndOneFileHandlerEach)

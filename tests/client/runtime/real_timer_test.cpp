@@ -144,6 +144,33 @@ TEST_F(RealTimers, DumpWithoutItsFolderWritesNothing)
     EXPECT_EQ(CVAClient::realTimerCount("NoFolder"), 1);
 }
 
+// The report and the dump never write through a link nor wait on a FIFO.
+TEST_F(RealTimers, TimerFilesAreNeverWrittenThroughALinkNorWaitedOn)
+{
+    testsupport::TempFolder user("real_timer_user");
+    const std::string precious = user / "precious";
+    testsupport::writeBytes(precious, "precious");
+    CVAClient::registerRealTimer("Linked", 2);
+    CVAClient::registerRealTimer("Piped", 2);
+    timeOnce("Linked", 1.0, 2.0);
+    timeOnce("Piped", 1.0, 2.0);
+    ASSERT_EQ(::mkdir("LOGS", 0755), 0);
+    ASSERT_EQ(::symlink(precious.c_str(), "LOGS/Linked.TXT"), 0);
+    ASSERT_EQ(::mkfifo("LOGS/Piped.TXT", 0600), 0);
+    ASSERT_EQ(::symlink(precious.c_str(), (folder_ / "report.txt").c_str()), 0);
+    ASSERT_EQ(::mkfifo((folder_ / "piped.txt").c_str(), 0600), 0);
+
+    CVAClient::writeRealTimer("Linked", folder_ / "report.txt");
+    CVAClient::writeRealTimer("Piped", folder_ / "piped.txt");
+    CVAClient::dumpRealTimers("T4");
+    EXPECT_EQ(readBytes(precious), "precious");
+    struct stat st {};
+    ASSERT_EQ(::lstat("LOGS/Linked.TXT", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::lstat("LOGS/Piped.TXT", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(RealTimers, EmptyLabelRunsIntoTheNextEntry)
 {
     CVAClient::registerRealTimer("Unlabelled", 3);

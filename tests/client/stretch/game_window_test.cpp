@@ -405,6 +405,30 @@ TEST_F(Screenshots, NamedByTheUtcTimeInTheScreenshotsFolder)
     EXPECT_EQ(takeScreenshot(), "Screenshot_20260305_140709_3.png");
 }
 
+// Something at a screenshot's name (a link to a user's file, a dangling
+// link, a FIFO) takes that name as a picture would: it stays as it is, the
+// picture goes under the next name, and nothing is written through a link.
+TEST_F(Screenshots, ALinkOrAFifoAtTheNameIsLeftAsItIs)
+{
+    ASSERT_TRUE(create_game_window());
+    testsupport::TempFolder user("screenshots_user");
+    const std::string precious = user / "precious";
+    testsupport::writeBytes(precious, "precious");
+    ASSERT_EQ(::mkdir((data / "Screenshots").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(precious.c_str(), (data / "Screenshots/Screenshot_20260305_140709.png").c_str()), 0);
+    ASSERT_EQ(::symlink((user / "nowhere.png").c_str(), (data / "Screenshots/Screenshot_20260305_140709_2.png").c_str()),
+              0);
+    ASSERT_EQ(::mkfifo((data / "Screenshots/Screenshot_20260305_140709_3.png").c_str(), 0600), 0);
+    EXPECT_EQ(takeScreenshot(), "Screenshot_20260305_140709_4.png");
+    sf::Image saved;
+    EXPECT_TRUE(saved.loadFromFile(data / "Screenshots/Screenshot_20260305_140709_4.png"));
+    EXPECT_EQ(testsupport::readBytes(precious), "precious");
+    EXPECT_EQ(user.entries(), std::vector<std::string>{"precious"});
+    EXPECT_EQ(testsupport::entryNames(data / "Screenshots"),
+              (std::vector<std::string>{"Screenshot_20260305_140709.png", "Screenshot_20260305_140709_2.png",
+                                        "Screenshot_20260305_140709_3.png", "Screenshot_20260305_140709_4.png"}));
+}
+
 TEST_F(Screenshots, NothingWithoutAWindow)
 {
     EXPECT_EQ(takeScreenshot(), "");
