@@ -277,11 +277,12 @@ TEST_F(WorldObjects, AreaFilesNeedAQuadrantInsideTheGalaxy)
     EXPECT_EQ(area_records->file_name, "b.map");
     EXPECT_EQ(area_records->z, 0);
 
-    // A second file name for the quadrant replaces the record and its title.
+    // A second file name for the quadrant leaves the held record, the one
+    // the area load reads, as it was.
     dispatch(25, wire::u16(31) + wire::u16(31) + "Old Space");
     dispatch(24, wire::u16(31) + wire::u16(31) + "c.map");
-    EXPECT_EQ(area_records->file_name, "c.map");
-    EXPECT_EQ(area_records->title, "");
+    EXPECT_EQ(area_records->file_name, "b.map");
+    EXPECT_EQ(area_records->title, "Old Space");
     EXPECT_EQ(area_records->next, nullptr);
     dispatch(25, wire::u16(31) + wire::u16(31) + "Deep Space");
     EXPECT_EQ(area_records->title, "Deep Space");
