@@ -331,6 +331,20 @@ TEST_F(WorldObjects, TileSetsLoseTheirStripSuffix)
     EXPECT_TRUE(hasText(log.texts("Message"), "in_tileset() start_id=1 count=200 width=20 filename='stars'"));
 }
 
+TEST_F(WorldObjects, ATileSetSentAgainWithAnotherCountKeepsItsFirstRangeFirst)
+{
+    dispatch(70, wire::u16(100) + wire::u16(10) + wire::u16(32) + "rocks.png");
+    dispatch(70, wire::u16(100) + wire::u16(50) + wire::u16(16) + "rocks.png");
+    dispatch(70, wire::u16(100) + wire::u16(10) + wire::u16(32) + "rocks.png");
+    // Tiles of the first range are still that range's; the later one, held
+    // behind it, answers for the tiles only it covers.
+    ASSERT_EQ(tile_ranges().size(), 2u);
+    EXPECT_EQ(find_tile_range(105).count, 10);
+    EXPECT_EQ(find_tile_range(105).width, 32);
+    EXPECT_EQ(find_tile_range(120).count, 50);
+    EXPECT_EQ(find_tile_range(120).width, 16);
+}
+
 TEST_F(WorldObjects, DoorListsAreOnlyTraced)
 {
     LogRecorder log;
