@@ -541,9 +541,13 @@ void update_bolts(float factor)
         }
         if (bolt->delay > 0)
             --bolt->delay;
-        if (bolt->weaponClass == 6 && bolt->linger > 0 && --bolt->linger == 0) {
-            bolt->tile_x = 0;
-            bolt->tile_y = 0;
+        if (bolt->weaponClass == 6) {
+            if (bolt->linger > 0)
+                --bolt->linger;
+            if (bolt->linger == 0) {
+                bolt->tile_x = 0;
+                bolt->tile_y = 0;
+            }
         }
     }
     for (Bolt** link = &bolts; *link != nullptr;) {

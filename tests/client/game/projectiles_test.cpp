@@ -245,6 +245,19 @@ TEST_F(ProjectilesTest, AMiningBeamReachesThePlanetAndLivesItsTime)
     delete planet;
 }
 
+TEST_F(ProjectilesTest, AMiningClassBoltOfAnotherAttackTypeDiesOnItsFirstFrame)
+{
+    // Class 6 named for a plain attack: no rest, and a bolt of that class
+    // never moves, so it ends at once without a hit.
+    draws = {0, 0};
+    create_bolt(weaponOfClass(6), 100, 200, 30, 0, 0);
+    ASSERT_EQ(boltCount(), 1);
+    EXPECT_EQ(bolts->linger, 0);
+    update_bolts(1.0f / 33.0f);
+    EXPECT_EQ(bolts, nullptr);
+    EXPECT_TRUE(knockBacks.empty());
+}
+
 int missileCount()
 {
     int count = 0;
