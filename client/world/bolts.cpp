@@ -652,11 +652,8 @@ void missileHit(Missile& missile)
                 half->source_x = ship.x;
                 half->source_y = ship.y;
                 half->heading = wrapOnce(angle + turn);
-                half->wanted = angle;
                 half->source = missile.target;
                 half->target = missile.source;
-                half->trail_x.fill(startX);
-                half->trail_y.fill(startY);
                 half->next = missiles;
                 missiles = half;
             }
