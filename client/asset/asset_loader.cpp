@@ -256,6 +256,8 @@ void setUniform(const std::string& assetName, sf::Shader& shader, const Uniform&
 void onLoadProgress(Asset* asset, void*)
 {
     ++AssetLoader::loadedCount;
+    // Called with no total (outside the counted run), the percentage divided
+    // by zero and the client died of the arithmetic fault.
     const std::uint32_t percent =
         AssetLoader::loadTotal == 0 ? 0 : AssetLoader::loadedCount * 100u / AssetLoader::loadTotal;
     AssetLoader::showStatus(Trellum::format("Loading asset %u of %u (%u%%): '%s'...", AssetLoader::loadedCount,

@@ -48,18 +48,16 @@ void in_area_filename(SegmentReader& reader)
     log_msg("in_area_filename() x=%d y=%d", qx, qy);
     if (!quadrant_in_range(qx, qy))
         return;
-    // One record per quadrant: a later file name replaces the earlier record,
-    // so the list never holds more than the galaxy's 31 x 31 quadrants however
-    // often a server repeats the segment. A record added for every segment
-    // grew the list, and every walk of it, without end for as long as the
-    // client ran; what is shown is the same, as the newest record of a
-    // quadrant is the one read.
-    for (AreaRecord* area = area_records; area != nullptr; area = area->next)
-        if (area->quadrant_x == qx && area->quadrant_y == qy && area->z == 0) {
-            area->file_name = name;
-            area->title.clear();
+    // One record per quadrant: a later file name for a quadrant already held
+    // is dropped, so the list never holds more than the galaxy's 31 x 31
+    // quadrants however often a server repeats the segment. A record added for
+    // every segment grew the list, and every walk of it, without end for as
+    // long as the client ran. The record kept is the quadrant's oldest, the
+    // one the area load reads, with its first file name and every title sent
+    // since, as a title goes to every record of its quadrant.
+    for (const AreaRecord* area = area_records; area != nullptr; area = area->next)
+        if (area->quadrant_x == qx && area->quadrant_y == qy && area->z == 0)
             return;
-        }
     auto* area = new (std::nothrow) AreaRecord();
     if (area == nullptr) {
         CVAClient::fatalError("Failed to create new area!", kMsgsinSource, false);

@@ -5,8 +5,8 @@
 #include "trellum/format.h"
 
 #include <array>
-#include <map>
-#include <utility>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -19,8 +19,8 @@ struct TileAnimation {
 // The whole table, one process-wide instance.
 struct TilesetTable {
     std::vector<TileRange> ranges;
-    // The place in ranges of each range's name and first tile.
-    std::map<std::pair<std::string, int>, std::size_t> rangeByKey;
+    // Every range held, by name, first tile, count and width.
+    std::set<std::tuple<std::string, int, int, int>> held;
     // Set by the first range refused for a full table, until the next reset.
     bool fullReported = false;
     std::unordered_map<int, TileAnimation> animations;
@@ -48,7 +48,7 @@ void reset_tileset_table()
     t.animations.clear();
     t.animations.rehash(8);
     t.ranges.clear();
-    t.rangeByKey.clear();
+    t.held.clear();
     t.fullReported = false;
 }
 
@@ -65,11 +65,13 @@ void free_tileset_table()
 bool add_tile_range(const std::string& name, int first, int count, int width)
 {
     auto& t = table();
-    const auto known = t.rangeByKey.find({name, first});
-    if (known != t.rangeByKey.end()) {
-        t.ranges[known->second] = TileRange{name, first, count, width};
+    // A range the table holds already is not appended again: a server sends
+    // an area's tile sets again on every area entry, and appended each time
+    // they grew the table, and every tile lookup's walk over it, for the
+    // whole connection. The copy could never be found first, and the door
+    // tiles it names are named already, so no lookup gives another answer.
+    if (t.held.contains(std::make_tuple(name, first, count, width)))
         return true;
-    }
     if (t.ranges.size() >= maxTileRanges) {
         if (!t.fullReported)
             CVAClient::Log::write(Trellum::format("Tile set table full (%d tile sets), tile set '%s' refused!",
@@ -78,7 +80,7 @@ bool add_tile_range(const std::string& name, int first, int count, int width)
         t.fullReported = true;
         return false;
     }
-    t.rangeByKey.emplace(std::make_pair(name, first), t.ranges.size());
+    t.held.emplace(name, first, count, width);
     t.ranges.push_back(TileRange{name, first, count, width});
     return true;
 }

@@ -35,10 +35,10 @@ void free_tileset_table();
 inline constexpr std::size_t maxTileRanges = 1024;
 
 // Filled by the network handlers.
-// A range with the name and first tile of one the table holds replaces that
-// range in its place; any other is appended while the table holds fewer than
-// maxTileRanges, else it is refused (false) and the first refusal after a
-// reset logs a warning on the Message channel.
+// A range is appended while the table holds fewer than maxTileRanges, else
+// it is refused (false) and the first refusal after a reset logs a warning on
+// the Message channel. A range equal to one the table holds (name, first
+// tile, count and width) is dropped (true): it could never be found first.
 bool add_tile_range(const std::string& name, int first, int count, int width);
 void add_tile_animation(int tile, int frameCount);
 void set_tile_collision_flag(int tile, std::uint8_t value);

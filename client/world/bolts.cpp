@@ -541,9 +541,13 @@ void update_bolts(float factor)
         }
         if (bolt->delay > 0)
             --bolt->delay;
-        if (bolt->weaponClass == 6 && bolt->linger > 0 && --bolt->linger == 0) {
-            bolt->tile_x = 0;
-            bolt->tile_y = 0;
+        if (bolt->weaponClass == 6) {
+            if (bolt->linger > 0)
+                --bolt->linger;
+            if (bolt->linger == 0) {
+                bolt->tile_x = 0;
+                bolt->tile_y = 0;
+            }
         }
     }
     for (Bolt** link = &bolts; *link != nullptr;) {
@@ -648,11 +652,8 @@ void missileHit(Missile& missile)
                 half->source_x = ship.x;
                 half->source_y = ship.y;
                 half->heading = wrapOnce(angle + turn);
-                half->wanted = angle;
                 half->source = missile.target;
                 half->target = missile.source;
-                half->trail_x.fill(startX);
-                half->trail_y.fill(startY);
                 half->next = missiles;
                 missiles = half;
             }

@@ -5,6 +5,7 @@
 
 #include "client/world/db.h"
 
+#include "client/folders/working_directories.h"
 #include "client/legacyui/action_buttons.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/world/parsefile.h"
@@ -53,12 +54,6 @@ void warn(const std::string& text)
 
 // The C library's reading of a decimal number, clamped to 32 bits.
 std::int32_t number(std::size_t field) { return stringToInt(field_buffers[field]); }
-
-std::string folder_of(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 // A name an included file may have: bare, without separators or "..".
 bool bare_name(const std::string& name)
@@ -232,7 +227,8 @@ void DefinitionReader::include(const std::string& from)
         warn(Trellum::format("WARNING: Resource files nest too deep at [%s].", name.c_str()));
         return;
     }
-    read(folder_of(from) + name);
+    // The name is the program folder's, wherever the including file lies.
+    read(getProgramWorkingDirectory() + "/" + name);
 }
 
 } // namespace

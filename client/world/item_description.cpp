@@ -178,9 +178,16 @@ std::string Get(std::int32_t id, bool resolve, bool expand)
 {
     // References are followed in a loop, not by recursion, so a long chain
     // in a file cannot exhaust the stack; each id followed gets its own
-    // profiling block. A chain that comes back to an id on it ends with the
-    // default text.
-    std::deque<CVAClient::Log::Profiler> blocks;
+    // profiling block, and the blocks end last-made first, each inside the
+    // block of the id that referred to it. A chain that comes back to an id
+    // on it ends with the default text.
+    struct Blocks : std::deque<CVAClient::Log::Profiler> {
+        ~Blocks()
+        {
+            while (!empty())
+                pop_back();
+        }
+    } blocks;
     blocks.emplace_back("ItemDescription Get #%d", id);
     const std::string* stored = storedText(id);
     if (stored == nullptr)

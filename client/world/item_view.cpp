@@ -382,6 +382,10 @@ void Item::applyImage(GuiWidget* widget, bool colourFlag, const sf::Color& colou
         return;
     const ItemStructure& r = record();
     GuiFeatureTexturable* texturable = widget->getTexturable();
+    // Every branch clears the picture before it looks its image set up. The
+    // feature's setters change nothing for a set that is not found ("graphic_big"
+    // is never defined), so a widget given another item kept the picture of
+    // the item it showed before: a big hull showed some other item's picture.
     if (r.type == 5) {
         widget->setSize(64, 64);
         if (texturable != nullptr) {

@@ -201,6 +201,13 @@ void apply_tile_placement(const TilePlacement* placement, bool deferred)
                 if (code <= 0 || !inside_window(cx, cy))
                     continue;
                 local_tiles[layer][cx][cy] = code;
+                // One record per door cell. A record for every write (each
+                // layer's placement over the cell, each placement applied
+                // again when its definition or a replacing placement comes)
+                // grew the door list, walked every tick, for as long as the
+                // server sent them, and put a closed record in front of a
+                // door that was opening: the door snapped shut on the screen
+                // and in the collision map while the hidden record went on.
                 if (tile_door_type(local_tiles[0][cx][cy]) != 0 && !has_door_at(cx, cy))
                     add_door(cx, cy);
             }

@@ -48,7 +48,7 @@ struct TilePlacement {
 };
 
 // A quadrant that has an area file, newest first in area_records; one record
-// per quadrant (a later file name replaces the record).
+// per quadrant (a later file name for it is dropped).
 struct AreaRecord {
     std::int32_t quadrant_x = 0; // 1..31
     std::int32_t quadrant_y = 0;

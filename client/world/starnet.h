@@ -169,8 +169,9 @@ inline std::int32_t request_tick_counter = 1;
 inline std::int32_t fov_refresh_counter = 0;
 inline std::int32_t fov_last_x = 0;
 inline std::int32_t fov_last_y = 0;
-// Per-frame values of the drawing: the player drawing's countdown and the
-// ship drawing's animation step (2 to 6).
+// Per-frame values of the drawing: the player drawing's countdown (the
+// request tick's slow countdown, lowered to 0 as its sub-tick counter comes
+// round) and the ship drawing's animation step (2 to 6).
 inline std::int32_t player_draw_countdown = 10;
 inline std::int32_t ship_animation_step = 2;
 // Turns an atan2 result into the 256-step angle scale: 256 / pi.

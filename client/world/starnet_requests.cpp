@@ -66,6 +66,8 @@ void advance_slow_counters()
             RequestCounters::phaseA = (RequestCounters::phaseA + 1) % 3;
         }
         RequestCounters::phaseB = (RequestCounters::phaseB + 1) % 3;
+        if (player_draw_countdown > 0)
+            --player_draw_countdown;
     }
     if (request_cycle == 1 || request_cycle == 5)
         RequestCounters::counter8 = RequestCounters::counter8 >= subTickCount ? 1 : RequestCounters::counter8 + 1;

@@ -1,5 +1,6 @@
 // Definition files as a user may leave them: the bytes are written as
-// "A.DEF" and as "B.DEF" beside it, so an include line can name either, and
+// "A.DEF" and as "B.DEF" in the scratch folder, which is the program folder
+// included names are read from, so an include line can name either, and
 // "A.DEF" is read; an include of any other name creates that file empty,
 // and it is removed after the input. Items, button positions and includes
 // are acted on; an item below zero cost reaches the fatal-error routine,
@@ -12,6 +13,7 @@
 // that line.
 
 #include "client/world/db.h"
+#include "client/folders/working_directories.h"
 #include "client/runtime/fatal_error.h"
 #include "client/world/starnet.h"
 #include "client/world/starnet_items.h"
@@ -36,8 +38,12 @@ bool may_name_launch(std::string text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool started = (CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {}),
-                                 true);
+    static const bool started = [] {
+        CVAClient::setFatalErrorHandler([](const std::string&, const std::string&, bool) {});
+        const std::string program = fuzzsupport::scratch().path();
+        setWorkingDirectories(program, program);
+        return true;
+    }();
     (void)started;
     const std::string text = fuzzsupport::text(data, size);
     if (may_name_launch(text))

@@ -8,6 +8,7 @@
 #include "client/world/textlog.h"
 #include "ship_world.h"
 #include "support/temp_folder.h"
+#include "support/wire_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,19 @@ TEST_F(AreaMapFiles, AnAreaFileThatOpensIsOnlyTested)
     area_records = record;
     update_quadrants();
     EXPECT_EQ(gametest::logLines(), (std::vector<std::string>{"Now in quadrant [1,1]."}));
+}
+
+TEST_F(AreaMapFiles, TheFirstFileNameAQuadrantGotIsTheOneLoaded)
+{
+    // The server names the area file of quadrant (2, 1) twice: the load
+    // tests the first name, which does not open, and reports it.
+    std::ofstream(folder / "second.are") << "x";
+    dispatch(24, wire::u16(2) + wire::u16(1) + "first.are");
+    dispatch(24, wire::u16(2) + wire::u16(1) + "second.are");
+    clear_text_log();
+    update_quadrants();
+    EXPECT_EQ(gametest::logLines(),
+              (std::vector<std::string>{"Now in quadrant [1,1].", "Failed area load 2,1 : first.are"}));
 }
 
 TEST_F(AreaMap, APlacementAtTheWorldsEdgeFillsTheWindowsFirstColumn)

@@ -1,7 +1,11 @@
 #include "client/world/description_tables.h"
+#include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
+#include "client/runtime/log.h"
 #include "client/world/item_description.h"
+#include "platform/debug_output.h"
 #include "support/temp_folder.h"
+#include "trellum/profiler.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +172,39 @@ TEST_F(ItemDescriptionTable, TextsByIdWithReferencesAndEscapes)
             << row.id << " resolve " << row.resolve << " expand " << row.expand;
     EXPECT_TRUE(ItemDescription::Has(12));
     EXPECT_FALSE(ItemDescription::Has(1234));
+}
+
+// With the profiler on, each id a reference chain passes through has its
+// own block, and the blocks end innermost first: the text's own id last.
+TEST_F(ItemDescriptionTable, AFollowedChainEndsItsBlocksFromTheLastIdBack)
+{
+    namespace logging = CVAClient::Settings::logging;
+    writeData("ItemDesc.1.tsv", "1\t!2!\n2\t!3!\n3\tthe text\n");
+    ItemDescription::Load();
+    std::vector<std::string> blocks;
+    logging::logDoProfiler.set(true);
+    logging::logToDebugger.set(true);
+    logging::logLevel.set("Debug");
+    CVAClient::Log::configure();
+    platform::setDebugCaptureHook([&blocks](const std::string& text) {
+        const std::string marker = "]> ";
+        if (text.rfind("CVA.Profiler[", 0) != 0 || text.find(marker) == std::string::npos)
+            return;
+        std::string name = text.substr(text.find(marker) + marker.size());
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+            name.pop_back();
+        blocks.push_back(name);
+    });
+    const std::string text = ItemDescription::Get(1, true, true);
+    platform::setDebugCaptureHook({});
+    CVAClient::Log::resetForTesting();
+    logging::logDoProfiler.set(false);
+    logging::logToDebugger.set(false);
+    logging::logLevel.set("Warning");
+    Trellum::setDebugOutputPrefix(std::string());
+    EXPECT_EQ(text, "the text");
+    EXPECT_EQ(blocks, (std::vector<std::string>{"ItemDescription Get #3", "ItemDescription Get #2",
+                                                "ItemDescription Get #1"}));
 }
 
 TEST_F(ItemDescriptionTable, OnlyDescriptionFilesAreListed)

@@ -1,6 +1,7 @@
 // The field layer, the definition files and the standard actions.
 
 #include "client/world/db.h"
+#include "client/folders/working_directories.h"
 #include "client/legacyui/action_buttons.h"
 #include "client/world/parsefile.h"
 #include "client/world/starnet_items.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 using gametest::LogRecorder;
 
@@ -75,6 +78,7 @@ TEST(FieldParsing, ReadFieldsKeepsBadBytesAndSaysSo)
 
 // --- Definition files -----------------------------------------------------------------------
 
+// The test's folder is the program folder.
 class FieldParsingDefinitions : public gametest::GameFixture {
 protected:
     void SetUp() override
@@ -82,6 +86,14 @@ protected:
         GameFixture::SetUp();
         action_button_x.fill(0);
         action_button_y.fill(0);
+        savedProgram = getProgramWorkingDirectory();
+        savedData = getDataWorkingDirectory();
+        setWorkingDirectories(folder.path(), folder.path());
+    }
+    void TearDown() override
+    {
+        setWorkingDirectories(savedProgram, savedData);
+        GameFixture::TearDown();
     }
 
     std::string write(const std::string& name, const std::string& content)
@@ -100,6 +112,8 @@ protected:
     }
 
     testsupport::TempFolder folder{"corvessa_definitions"};
+    std::string savedProgram;
+    std::string savedData;
 };
 
 TEST_F(FieldParsingDefinitions, ItemsAndButtonPositionsAreDefined)
@@ -183,6 +197,20 @@ TEST_F(FieldParsingDefinitions, IncludesAreBareNamesReadOnce)
     EXPECT_EQ(std::count(client.begin(), client.end(), " Loading " + self), 1);
     EXPECT_TRUE(std::any_of(client.begin(), client.end(),
                             [](const std::string& text) { return text.find("[../X]") != std::string::npos; }));
+}
+
+TEST_F(FieldParsingDefinitions, AnIncludedNameIsTheProgramFoldersWhereverTheIncludingFileLies)
+{
+    write("INNER.DEF", "#DEF_ACTION_LOC\t4\t40\t41\n");
+    ::mkdir((folder / "elsewhere").c_str(), 0755);
+    write("elsewhere/INNER.DEF", "#DEF_ACTION_LOC\t4\t90\t91\n");
+    const std::string outer = write("elsewhere/outer.def", "#DEF_RES_FILE\tinner.def\n");
+    LogRecorder log;
+    read_definition_file(outer);
+    EXPECT_EQ(action_button_x[4], 40);
+    EXPECT_EQ(action_button_y[4], 41);
+    const std::vector<std::string> client = log.texts("Client");
+    EXPECT_EQ(std::count(client.begin(), client.end(), " Loading " + (folder / "INNER.DEF")), 1);
 }
 
 TEST_F(FieldParsingDefinitions, LongLinesLoseTheirRest)

@@ -112,11 +112,11 @@ TEST_F(HostileServer, FloodsOfKeptRecordsAndShortSegmentsStayBounded)
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
 
-    // One record per quadrant, the latest file name for the repeated one.
+    // One record per quadrant, the first file name for the repeated one.
     EXPECT_LE(areaRecordCount(), 31u * 31u);
     for (const AreaRecord* record = area_records; record != nullptr; record = record->next) {
         if (record->quadrant_x == 5 && record->quadrant_y == 5) {
-            EXPECT_EQ(record->file_name, "same" + std::to_string(rounds * perKind - 1) + ".map");
+            EXPECT_EQ(record->file_name, "same0.map");
         }
     }
     // Fresh names up to the cap, one range for the repeated name.

@@ -211,6 +211,23 @@ TEST_F(PeriodicRequests, NothingButCountersWhileDisconnected)
     EXPECT_EQ(find_item(5)->detail, 1);
 }
 
+// The slow countdown the start-up gives 10 falls by one each time the
+// sub-tick counter comes round to 1, and stops at 0.
+TEST_F(PeriodicRequests, TheSlowCountdownFallsEveryEighthPassAndStopsAtZero)
+{
+    ASSERT_EQ(player_draw_countdown, 10);
+    ASSERT_EQ(request_cycle, 1);
+    std::vector<std::int32_t> seen;
+    for (int pass = 1; pass <= 8 * 12; ++pass) {
+        update_requests();
+        if (pass % 8 == 0)
+            seen.push_back(player_draw_countdown);
+        else
+            ASSERT_EQ(player_draw_countdown, seen.empty() ? 10 : seen.back()) << pass;
+    }
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0}));
+}
+
 // With the setting on, the world's step shows the help tips in the game
 // text log, in the text palette's entry 4, one every 900 passes; with it off
 // none.

@@ -245,6 +245,19 @@ TEST_F(ProjectilesTest, AMiningBeamReachesThePlanetAndLivesItsTime)
     delete planet;
 }
 
+TEST_F(ProjectilesTest, AMiningClassBoltOfAnotherAttackTypeDiesOnItsFirstFrame)
+{
+    // Class 6 named for a plain attack: no rest, and a bolt of that class
+    // never moves, so it ends at once without a hit.
+    draws = {0, 0};
+    create_bolt(weaponOfClass(6), 100, 200, 30, 0, 0);
+    ASSERT_EQ(boltCount(), 1);
+    EXPECT_EQ(bolts->linger, 0);
+    update_bolts(1.0f / 33.0f);
+    EXPECT_EQ(bolts, nullptr);
+    EXPECT_TRUE(knockBacks.empty());
+}
+
 int missileCount()
 {
     int count = 0;
@@ -322,6 +335,19 @@ TEST_F(ProjectilesTest, ASplitMissileThatHitsSendsTwoHalvesBackAQuarterTurnApart
         EXPECT_EQ(half->damage, 0);
         EXPECT_EQ(half->source, 2);
         EXPECT_EQ(half->target, 1);
+        EXPECT_EQ(half->x, 20 * 32 + 24);
+        EXPECT_EQ(half->y, 10 * 32 + 24);
+        EXPECT_EQ(half->source_x, 20);
+        EXPECT_EQ(half->source_y, 10);
+        // Everything else starts empty, the trail too.
+        EXPECT_EQ(half->wanted, 0);
+        EXPECT_EQ(half->steps, 0);
+        EXPECT_EQ(half->aim_x, 0);
+        EXPECT_EQ(half->aim_y, 0);
+        for (std::size_t point = 0; point < half->trail_x.size(); ++point) {
+            EXPECT_EQ(half->trail_x[point], 0) << point;
+            EXPECT_EQ(half->trail_y[point], 0) << point;
+        }
     }
     EXPECT_EQ(first->heading, (back - 64 + 256) % 256);
     EXPECT_EQ(second->heading, (back + 64) % 256);

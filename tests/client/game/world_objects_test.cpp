@@ -277,11 +277,12 @@ TEST_F(WorldObjects, AreaFilesNeedAQuadrantInsideTheGalaxy)
     EXPECT_EQ(area_records->file_name, "b.map");
     EXPECT_EQ(area_records->z, 0);
 
-    // A second file name for the quadrant replaces the record and its title.
+    // A second file name for the quadrant leaves the held record, the one
+    // the area load reads, as it was.
     dispatch(25, wire::u16(31) + wire::u16(31) + "Old Space");
     dispatch(24, wire::u16(31) + wire::u16(31) + "c.map");
-    EXPECT_EQ(area_records->file_name, "c.map");
-    EXPECT_EQ(area_records->title, "");
+    EXPECT_EQ(area_records->file_name, "b.map");
+    EXPECT_EQ(area_records->title, "Old Space");
     EXPECT_EQ(area_records->next, nullptr);
     dispatch(25, wire::u16(31) + wire::u16(31) + "Deep Space");
     EXPECT_EQ(area_records->title, "Deep Space");
@@ -328,6 +329,20 @@ TEST_F(WorldObjects, TileSetsLoseTheirStripSuffix)
     EXPECT_EQ(ranges[0].width, 20);
     EXPECT_EQ(ranges[1].name, "rocks.png");
     EXPECT_TRUE(hasText(log.texts("Message"), "in_tileset() start_id=1 count=200 width=20 filename='stars'"));
+}
+
+TEST_F(WorldObjects, ATileSetSentAgainWithAnotherCountKeepsItsFirstRangeFirst)
+{
+    dispatch(70, wire::u16(100) + wire::u16(10) + wire::u16(32) + "rocks.png");
+    dispatch(70, wire::u16(100) + wire::u16(50) + wire::u16(16) + "rocks.png");
+    dispatch(70, wire::u16(100) + wire::u16(10) + wire::u16(32) + "rocks.png");
+    // Tiles of the first range are still that range's; the later one, held
+    // behind it, answers for the tiles only it covers.
+    ASSERT_EQ(tile_ranges().size(), 2u);
+    EXPECT_EQ(find_tile_range(105).count, 10);
+    EXPECT_EQ(find_tile_range(105).width, 32);
+    EXPECT_EQ(find_tile_range(120).count, 50);
+    EXPECT_EQ(find_tile_range(120).width, 16);
 }
 
 TEST_F(WorldObjects, DoorListsAreOnlyTraced)

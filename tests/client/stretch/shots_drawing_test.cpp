@@ -201,6 +201,37 @@ TEST_F(MissileDrawing, PlasmaLeavesABurstPerTrailPointOnTheView)
     EXPECT_EQ(bursts, 7u);
 }
 
+TEST_F(MissileDrawing, TheHalvesOfASplitLeaveNoBurstsWhereTheySplit)
+{
+    // A splitting missile flies from the player to a ship nearby, on the
+    // view, until the frame it hits and splits.
+    buildParticleEngine();
+    placeShip(2, 2);
+    ships[2].px = 3500;
+    ships[2].py = 3300;
+    auto* splitting = new Missile;
+    splitting->kind = 6;
+    splitting->state = 1;
+    splitting->damage = 20;
+    splitting->source = 1;
+    splitting->target = 2;
+    splitting->x = 3224;
+    splitting->y = 3224;
+    splitting->heading = 64;
+    missiles = splitting;
+    for (int frame = 0; frame < 100 && missiles != nullptr && missiles->state != 4; ++frame)
+        update_missiles(1.0f / 33.0f);
+    ASSERT_NE(missiles, nullptr);
+    ASSERT_NE(missiles->next, nullptr);
+    ASSERT_EQ(missiles->next->next, nullptr);
+    ASSERT_EQ(missiles->state, 4);
+    // The halves start with empty trails: their first frame on the view
+    // leaves no plasma burst behind them.
+    show_missiles();
+    EXPECT_TRUE(particleEngine->container(0).systems.empty());
+    free_projectiles();
+}
+
 TEST_F(MissileDrawing, OddKindsPhasesAndOwnersDrawSafely)
 {
     // The missile's picture, whatever its owner: the missile and fighter

@@ -130,35 +130,37 @@ TEST_F(TilesetTable, FlagsOutsideTheTableAreNeverSet)
     EXPECT_FALSE(tile_collision_flag(6));
 }
 
-TEST_F(TilesetTable, ANameAndFirstTileHoldOneRangeAndTheTableHasACap)
+TEST_F(TilesetTable, AHeldRangeIsNotAppendedAgainAndTheTableHasACap)
 {
     testsupport::ClientLogCapture log(&CVAClient::Log::messageLogger);
     EXPECT_TRUE(add_tile_range("rocks", 100, 50, 32));
     EXPECT_TRUE(add_tile_range("metal", 200, 50, 32));
-    // The same range again, as often as a server likes: one range, the latest.
+    // The same range again, as often as a server likes: one range.
     for (int i = 0; i < 10000; ++i)
-        EXPECT_TRUE(add_tile_range("rocks", 100, 10, 16));
+        EXPECT_TRUE(add_tile_range("rocks", 100, 50, 32));
     ASSERT_EQ(tile_ranges().size(), 2u);
-    EXPECT_EQ(tile_ranges()[0].count, 10);
-    EXPECT_EQ(tile_ranges()[0].width, 16);
-    EXPECT_EQ(find_tile_range(105).name, "rocks");
-    EXPECT_TRUE(find_tile_range(120).name.empty());
+    // Another count or width for the name and first tile is appended: the
+    // first range still answers for its own tiles.
+    EXPECT_TRUE(add_tile_range("rocks", 100, 10, 16));
+    ASSERT_EQ(tile_ranges().size(), 3u);
+    EXPECT_EQ(find_tile_range(105).count, 50);
+    EXPECT_EQ(find_tile_range(105).width, 32);
     // One tile set may serve two ranges.
     EXPECT_TRUE(add_tile_range("rocks", 300, 10, 16));
     EXPECT_EQ(find_tile_range(305).name, "rocks");
     EXPECT_EQ(find_tile_range(105).name, "rocks");
 
-    // Fresh names fill the table up to its cap; further ones are refused with
-    // one warning, while known names still replace their range.
+    // Fresh ranges fill the table up to its cap; further ones are refused
+    // with one warning, while held ones are still taken as held.
     for (std::size_t i = 0; i < 2 * maxTileRanges; ++i)
         add_tile_range("set" + std::to_string(i), 1000, 1, 32);
     EXPECT_EQ(tile_ranges().size(), maxTileRanges);
     EXPECT_FALSE(add_tile_range("one more", 5, 1, 32));
-    EXPECT_TRUE(add_tile_range("metal", 200, 5, 32));
+    EXPECT_FALSE(add_tile_range("metal", 200, 5, 32));
+    EXPECT_TRUE(add_tile_range("metal", 200, 50, 32));
     EXPECT_EQ(find_tile_range(202).name, "metal");
-    EXPECT_TRUE(find_tile_range(210).name.empty());
     EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines().at(0).text, "Tile set table full (1024 tile sets), tile set 'set1021' refused!");
+    EXPECT_EQ(log.lines().at(0).text, "Tile set table full (1024 tile sets), tile set 'set1020' refused!");
 
     reset_tileset_table();
     EXPECT_TRUE(add_tile_range("rocks", 100, 50, 32));
