@@ -72,10 +72,17 @@ GuiWidgetAction::GuiWidgetAction(std::string name, GuiWidgetContainer* parent)
     h = 12;
 }
 
+// A bar left holding a deleted row would read the flash and the action of
+// freed memory; a bar that holds another row keeps it.
 GuiWidgetAction::~GuiWidgetAction()
 {
-    if (action)
-        chooseOnActionBars(nullptr);
+    const std::vector<CVAClient::GuiWindowActionBar*> bars = CVAClient::Gui::ActionBars;
+    for (std::size_t index = 0; index < bars.size() && index < 5; ++index) {
+        if (bars[index] == nullptr)
+            break;
+        if (bars[index]->getChosenActionRow() == this)
+            bars[index]->setChosenActionRow(nullptr);
+    }
 }
 
 void GuiWidgetAction::setAction(PlayerAction* record)

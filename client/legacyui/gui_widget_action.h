@@ -33,7 +33,8 @@ class GuiWidgetAction : public GuiWidget {
 public:
     // At (0, 0), 250 x 12; the scrolled list places it.
     GuiWidgetAction(std::string actionName, GuiWidgetContainer* parent);
-    // A row with an action leaves no reference to itself in the bars.
+    // Takes itself out of the bars that hold it as their chosen row, so that
+    // none reads a deleted row.
     ~GuiWidgetAction() override;
 
     // Kind, cost, name, level and the hover or selection outline of the

@@ -184,6 +184,8 @@ void GuiWidgetButton::fire()
     if (onClick) {
         onClick(value);
     } else if (onClickText) {
+        // A text callback set without its argument text would read through
+        // a null pointer and end the client: it gets the empty text.
         onClickText(onClickTextArgument ? *onClickTextArgument : std::string());
     }
 }

@@ -286,6 +286,8 @@ std::string gaugeLabel(int kind, int current, int maximum)
     std::string label;
     switch (kind) {
     case 101: formatToString(label, "Shields [%d/%d]", current, maximum); break;
+    // The name form needs the HUD's current target record, which the HUD
+    // does not keep: the percentage alone.
     case 102: formatToString(label, "[%d%%]", percentOfMaximum(current, maximum)); break;
     case 103: formatToString(label, "Power [%d%c]", percentOfMaximum(current, maximum), '%'); break;
     case 105: formatToString(label, "Psi [%d/%d]", current, maximum); break;

@@ -11,6 +11,12 @@
 // typing player gives the keys back at once, and they return to the field
 // when the window shows again. Deactivation and deletion release the
 // keyboard only when this field holds it.
+// Two faults of one plain flag that any field set and cleared: a field
+// left active in a window that closed without a click (the server's close,
+// a key) kept every game key dead; and a field deactivated after another
+// had taken the keyboard (a click from one field to the next, the old one
+// updated last) cleared the new one's flag, so the game screen's keys
+// fired on every letter the player typed into it.
 //
 // Main thread only.
 

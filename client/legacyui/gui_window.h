@@ -90,7 +90,10 @@ public:
     // While open, the window stands in front of every other window of both
     // interfaces (the error popup): its manager keeps it first in its
     // orders and draws it after the newer interface's windows, and the
-    // pointer over it reaches it before them.
+    // pointer over it reaches it before them. Drawn in its place among the
+    // older windows, the lost connection's popup lay hidden behind the newer
+    // interface's windows and behind any window opened or clicked after it:
+    // the player could neither read it nor answer it.
     bool onTop = false;
     // 0 .. 98 from the manager; -1 without one or when it had no free id.
     int windowId = -1;

@@ -98,7 +98,9 @@ private:
     // The open window of the id, else the hidden one; null for neither.
     GuiWindow* registered(int id) const;
     void toFront(GuiWindow* window);
-    // The open windows on top back in front of the others, in their order.
+    // The open windows on top back in front of the others, in their order:
+    // a window opened or raised after the error popup would otherwise cover
+    // it and take the clicks meant for its buttons.
     void keepOnTopInFront();
     bool inZOrder(const GuiWindow* window) const;
     // Takes the window out of every map, both orders and both queues, clears

@@ -69,7 +69,8 @@ GuiWindowPopup::GuiWindowPopup()
 {
     type = T_WINDOW_POPUP;
     draggable = false;
-    // It answers for the connection under every window.
+    // It answers for the connection under every window: behind another
+    // window the player could not read it nor press its buttons.
     onTop = true;
     buttonCallback = popup_button_clicked;
     for (std::size_t i = 0; i < buttons.size(); ++i) {

@@ -40,6 +40,7 @@
 #include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -145,6 +146,8 @@ CVClient::GuiWidgetContainerImage* shipPage()
     sizedButton(*page, 302, 140, panelButtonWidth, panelButtonHeight, "Jettison", jettison_selected_item, 0,
                 "Jettisons and destroys the selected item.");
     auto* view = new CVClient::GuiWidgetDrawShip(59, 65);
+    view->onHullClick = ship_view_hull_pressed;
+    view->onDriveClick = ship_view_drive_pressed;
     page->addChild(view);
     return page;
 }
@@ -238,8 +241,11 @@ void scanPages(CVClient::GuiWindowScan& scan)
                              "Starts a conversation with this NPC.", "ship_talk");
     talk->visible = false;
     text(*ship, 59, -31, "Scan", white);
-    ship->addChild(new CVClient::GuiWidgetLabelVar(64, -20, &scan.shipName, green, 0));
-    ship->addChild(new CVClient::GuiWidgetLabelVar(65, -10, &scan.shipType, green, 0));
+    for (const auto& [x, y, title] : {std::tuple{64, -20, &scan.shipName}, std::tuple{65, -10, &scan.shipType}}) {
+        auto* line = new CVClient::GuiWidgetLabelVar(x, y, title, green, 0);
+        line->setCentered(true);
+        ship->addChild(line);
+    }
     struct Number {
         const char* caption;
         int x;
@@ -415,7 +421,12 @@ void build_hud()
     name(bottom, "bottom_panel");
     root->addChild(bottom);
 
-    if (auto* cursorAsset = CVAClient::AssetProvider::get<CVAClient::AssetImageStrip>("graphic_cursor")) {
+    // The cursor's image may be registered as a strip or as a single image,
+    // as every sheet of the graphics table.
+    CVAClient::AssetImage* cursorAsset = CVAClient::AssetProvider::get<CVAClient::AssetImageStrip>("graphic_cursor");
+    if (cursorAsset == nullptr)
+        cursorAsset = CVAClient::AssetProvider::get<CVAClient::AssetImageSingle>("graphic_cursor");
+    if (cursorAsset != nullptr) {
         if (SpriteSheet* sheet = cursorAsset->getSpriteSheet()) {
             auto* cursor = new CVClient::GuiWidgetCursor(sheet);
             widgetRegistry->cursor = cursor;

@@ -1,7 +1,8 @@
 #pragma once
-// The HUD's pointer state shared with the in-game dialogs, the current target
-// record, the portrait number and its click callback, and the bar line of the
-// immediate-mode buttons (the buttons themselves: shared_controls.h).
+// The HUD's pointer state shared with the in-game dialogs, the portrait
+// number and its click callback, and the bar line of the immediate-mode
+// buttons (the buttons themselves: shared_controls.h). The HUD keeps no
+// current target record: the cloak gauge shows its percentage alone.
 //
 // The live pointer values are the game screen's mouse values
 // (GameScreen::mouseX/mouseY, Hud::leftHeld, Hud::rightHeld, Hud::leftClick,

@@ -68,6 +68,8 @@ bool actionHeld(std::int32_t action)
     WindowBackend& backend = windowBackend();
     if (key < 0 || !backend.keyDown(key))
         return false;
+    // A hot key's chord thrusted the ship too: Control, Shift and W opened
+    // its window and sent the ship forward as long as the keys were held.
     // Held with Control and Shift, a hot key's letter is the hot key's, also
     // before its press has come through the window's events: the keys are
     // read as they are now, the events a moment later on a busy machine.
@@ -198,6 +200,13 @@ void turn_left(float elapsed)
 
 void handle_text_entry(std::uint32_t character)
 {
+    // Who owns the character is asked of the one answer the keys share, not
+    // of whether the newer interface captures the keyboard: that holds for
+    // any active newer window, also one that takes no text (About, Help,
+    // a window clicked or opened and closed again), and the player's letters
+    // and Return then vanished, so the chat line could not be opened nor
+    // typed into until the player found what to click. While the chat line,
+    // the split amount or an older field is open, the typed keys are theirs.
     const int key = character == carriageReturn || character == '\n' ? sf::Keyboard::Enter : -1;
     if (CVClient::GuiWidgetInputText::hasKeyboard() || !windowBackend().hasFocus() || GameScreenKeys::newerInterfaceOwnsKey(key))
         return;

@@ -147,8 +147,11 @@ void reset_hud()
         toggle_aggro_mode(1);
     if (auto* panel = find_widget<CVClient::GuiWidgetContainerAnimate>("bottom_panel");
         panel && kept.panelShown && !panel->visible) {
-        // The menu's slide flag still says "out" from before: the slide in
-        // turns it on again.
+        // The menu's slide flag still says "out" from before, and the slide
+        // flips it. Set before the slide, it ended cleared while the panel
+        // came out: the flag stood inverted against the panel for the rest
+        // of the session, and every later use of it (a planet's options)
+        // slid the panel the wrong way. Cleared, the slide turns it on again.
         GameScreen::menuSlideFlag = false;
         panel->toggle();
     }

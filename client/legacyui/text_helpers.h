@@ -55,7 +55,9 @@ std::string formatThousands(int value);
 // --- Conversions and case -----------------------------------------------------------
 
 // Leading white space, an optional sign and digits up to the first other
-// character; 0 when there are none. Clamped to the int range.
+// character; 0 when there are none. Clamped to the int range: the C
+// library's atoi leaves a number beyond it undefined, and a long digit
+// string typed into a field gave a garbage value.
 int stringToInt(const std::string& text);
 float stringToFloat(const std::string& text);
 std::string toUpperCase(const std::string& text);

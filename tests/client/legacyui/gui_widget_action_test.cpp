@@ -256,6 +256,23 @@ TEST_F(LegacyAction, OnlyTheFirstRecordOfTheNameCounts)
     EXPECT_EQ(bar->getChosenActionRow(), nullptr);
 }
 
+TEST_F(LegacyAction, ARowThatGoesFreesOnlyTheBarsThatHoldIt)
+{
+    scan.next = nullptr;
+    auto other = std::make_unique<CVClient::GuiWidgetAction>("Scan Ship", nullptr);
+    other->y = 40;
+    at(110, 70, 1);
+    GuiMouseState mouse = mouseAt(110, 94, 1);
+    other->update(0.0f, &mouse, 100, 50);
+    ASSERT_EQ(other->getAction(), &scan);
+    ASSERT_EQ(bar->getChosenActionRow(), other.get());
+
+    row.reset();
+    EXPECT_EQ(bar->getChosenActionRow(), other.get()) << "the row the player chose last stays chosen";
+    other.reset();
+    EXPECT_EQ(bar->getChosenActionRow(), nullptr);
+}
+
 // --- Buffs ------------------------------------------------------------------------------------------
 
 class LegacyBuff : public LegacyWithCursor {

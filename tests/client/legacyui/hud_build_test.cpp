@@ -17,6 +17,7 @@
 #include "client/legacyui/gui_window.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/gui_window_scan.h"
 #include "client/legacyui/hud.h"
 #include "client/legacyui/hud_hooks.h"
 #include "client/world/starnet.h"
@@ -270,24 +271,52 @@ TEST_F(HudBuild, RadarGetsTheMarkerSheetAndTheBeaconsPulseCounters)
 
 TEST_F(HudBuild, WithTheCursorSheetTheCursorIsTheRootsLastChild)
 {
+    // The cursor's asset, registered as a strip or as a single image.
+    const auto buildWith = [this](auto* asset, const char* kind) {
+        SCOPED_TRACE(kind);
+        asset->setFileName("cursor");
+        CVAClient::AssetProvider::queue(asset);
+        CVAClient::AssetProvider::loadQueued();
+        asset->spriteSheet = new SpriteSheet(); // the asset owns it
+        Hud::gameCursor = 0;
+        buildAt(1024, 768);
+        EXPECT_EQ(Hud::gameCursor, 1) << "the frames draw the game cursor from now on";
+        GuiWidgetContainer* root = widgetRegistry->root;
+        EXPECT_EQ(root->childList.size(), 8u);
+        EXPECT_NE(widgetRegistry->cursor, nullptr);
+        if (widgetRegistry->cursor != nullptr) {
+            EXPECT_EQ(root->childList.back(), widgetRegistry->cursor) << "drawn last, over everything";
+            EXPECT_EQ(root->childList[6], find_widget("bottom_panel"));
+            EXPECT_EQ(widgetRegistry->cursor->cursorSheet, asset->spriteSheet);
+        }
+        delete widgetRegistry;
+        widgetRegistry = nullptr;
+        CVAClient::AssetProvider::destroy();
+    };
     CVAClient::AssetProvider::create();
-    auto* asset = CVAClient::AssetFactory::create<CVAClient::AssetImageStrip>("graphic_cursor");
-    asset->setFileName("cursor");
-    CVAClient::AssetProvider::queue(asset);
-    CVAClient::AssetProvider::loadQueued();
-    asset->spriteSheet = new SpriteSheet(); // the asset owns it
-    Hud::gameCursor = 0;
+    buildWith(CVAClient::AssetFactory::create<CVAClient::AssetImageStrip>("graphic_cursor"), "strip");
+    CVAClient::AssetProvider::create();
+    buildWith(CVAClient::AssetFactory::create<CVAClient::AssetImageSingle>("graphic_cursor"), "single image");
+}
+
+TEST_F(HudBuild, TheScannedShipsTitleLinesAreCentred)
+{
     buildAt(1024, 768);
-    EXPECT_EQ(Hud::gameCursor, 1) << "the frames draw the game cursor from now on";
-    GuiWidgetContainer* root = widgetRegistry->root;
-    ASSERT_EQ(root->childList.size(), 8u);
-    ASSERT_NE(widgetRegistry->cursor, nullptr);
-    EXPECT_EQ(root->childList.back(), widgetRegistry->cursor) << "drawn last, over everything";
-    EXPECT_EQ(root->childList[6], find_widget("bottom_panel"));
-    EXPECT_EQ(widgetRegistry->cursor->cursorSheet, asset->spriteSheet);
-    delete widgetRegistry;
-    widgetRegistry = nullptr;
-    CVAClient::AssetProvider::destroy();
+    auto* scan = find_widget<CVClient::GuiWindowScan>("scan_gui");
+    ASSERT_NE(scan, nullptr);
+    scan->shipName = "Vega";
+    scan->shipType = "Corvette";
+    CVClient::GuiWidget* shipPage = scan->childList.at(0);
+    drawn.clear();
+    shipPage->draw(0.0f, 0, 0);
+    std::map<std::string, std::pair<int, int>> centred;
+    for (const CanvasCall& call : calls("textCenteredIn"))
+        centred[call.text] = {call.x, call.y};
+    // The page stands where the scan panel moved it.
+    EXPECT_EQ(centred[" Vega"], std::make_pair(shipPage->x + 64, shipPage->y - 20));
+    EXPECT_EQ(centred[" Corvette"], std::make_pair(shipPage->x + 65, shipPage->y - 10));
+    for (const CanvasCall& call : calls("text"))
+        EXPECT_TRUE(call.text != " Vega" && call.text != " Corvette") << call.text << " drawn from its x";
 }
 
 TEST_F(HudBuild, WithoutTheCursorHoveringAndDeletingRunClean)

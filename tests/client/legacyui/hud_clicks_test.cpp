@@ -17,6 +17,10 @@
 #include "client/legacyui/window_buttons.h"
 #include "client/net/network.h"
 #include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
+#include "client/chat/chat_input_line.h"
+#include "client/stretch/screen_shared.h"
+#include "support/item_request_ids.h"
 #include "client/gui/gui_keyboard.h"
 #include "hud_build_fixture.h"
 #include "hud_callbacks_fixture.h"
@@ -262,5 +266,65 @@ INSTANTIATE_TEST_SUITE_P(
                       return find_widget("ship_talk");
                   },
                   false, false, {"7C 05 43 4C 49 43 4B"}, {}, {}}));
+
+// The ship picture on the ship page: a click on its upper band answers for
+// the hull, on its lower band for the drive; Alt asks for the item's
+// details, Shift types its link into the open chat line.
+TEST_F(HudClicks, TheShipPictureAnswersForItsHullAndDrive)
+{
+    reset_ship_table_for_testing();
+    itemrequesttest::start();
+    ItemStructure hull;
+    hull.id = 301;
+    ItemStructure drive;
+    drive.id = 302;
+    Ship& player = ships[playerSlot];
+    player.gid = 1;
+    player.hull_item = &hull;
+    player.drive_item = &drive;
+    player.detail_state = 1;
+
+    slideIn();
+    find_widget<GuiWidgetContainerPaged>("lpage_controller")->setPage(0);
+    std::function<GuiWidgetDrawShip*(GuiWidget*)> search = [&](GuiWidget* node) -> GuiWidgetDrawShip* {
+        if (auto* view = dynamic_cast<GuiWidgetDrawShip*>(node))
+            return view;
+        if (auto* container = dynamic_cast<GuiWidgetContainer*>(node))
+            for (GuiWidget* child : container->childList)
+                if (GuiWidgetDrawShip* found = child ? search(child) : nullptr)
+                    return found;
+        return nullptr;
+    };
+    GuiWidgetDrawShip* view = search(find_widget("bottom_panel"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->slot, playerSlot);
+    const auto place = legacytest::screenPosition(widgetRegistry->root, 0, 0, view);
+    ASSERT_TRUE(place);
+    // The game screen keeps the pointer's place before it passes the click on.
+    const auto click = [](int x, int y) {
+        GameScreen::mouseX = x;
+        GameScreen::mouseY = y;
+        legacytest::clickAt(x, y);
+    };
+
+    keys.alt = true;
+    click(place->first + 30, place->second + 15);
+    click(place->first + 30, place->second + 40);
+    EXPECT_EQ(itemrequesttest::requestedIds(), (std::vector<std::int32_t>{301, 302}));
+
+    keys.alt = false;
+    keys.shift = true;
+    chatInputClear();
+    chat_typing = 1;
+    click(place->first + 30, place->second + 40);
+    EXPECT_EQ(itemrequesttest::requestedIds().size(), 2u);
+    EXPECT_EQ(std::string(CVAClient::chatInputLine().line.data()), "[302]");
+
+    chat_typing = 0;
+    chatInputClear();
+    GameScreen::mouseX = GameScreen::mouseY = 0;
+    itemrequesttest::stop();
+    reset_ship_table_for_testing();
+}
 
 } // namespace

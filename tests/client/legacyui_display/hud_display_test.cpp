@@ -39,6 +39,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -265,6 +266,50 @@ TEST_F(ScanWindowDisplay, TheTargetsHullSitsCentredBesideItsGauges)
     for (const auto& [x, y] : {std::pair{cx - 33, cy - 20}, {cx + 32, cy - 20}, {cx - 20, cy - 33}, {cx + 20, cy + 32}})
         for (const sf::Color& quarter : quarters)
             EXPECT_NE(at(x, y), colourText(quarter)) << x - cx << ", " << y - cy;
+}
+
+// The scanned ship's name line is centred about its place (with the
+// centred text's shift of 8 pixels): read back, its lit pixels spread to
+// both sides of that point, not only to its right.
+TEST_F(ScanWindowDisplay, TheScannedShipsNameIsCentredOverThePanel)
+{
+    ItemStructure hull;
+    hull.type = 14;
+    hull.name = "Corvette";
+    ships[7] = Ship{};
+    ships[7].gid = 300;
+    ships[7].name = "Vega Intrepid Explorer";
+    ships[7].detail_state = 1;
+    ships[7].hull_item = &hull;
+    ships[7].max_hull = ships[7].hull = 100;
+    target_id = 300;
+    auto* scan = find_widget<CVClient::GuiWindowScan>("scan_gui");
+    ASSERT_NE(scan, nullptr);
+
+    // The panel takes the new target's texts during its first frame; the
+    // second shows them.
+    scan->draw(frameSeconds, 200, 300);
+    sceneTexture->clear(clearColour);
+    scan->draw(frameSeconds, 200, 300);
+    const sf::Image picture = scenePicture();
+    target_id = 0;
+    ships[7] = Ship{};
+    ASSERT_EQ(scan->shipName, "Vega Intrepid Explorer");
+
+    const CVClient::GuiWidget* page = scan->childList.at(0);
+    const int centre = 200 + page->x + 64 + 8;
+    const int top = 300 + page->y - 20;
+    int left = 100000;
+    int right = -1;
+    for (int y = top + 2; y < top + 8; ++y)
+        for (int x = centre - 120; x < centre + 120; ++x)
+            if (pixel(picture, static_cast<unsigned>(x), static_cast<unsigned>(y)) != colourText(clearColour)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "the name line is drawn";
+    EXPECT_LT(left, 200 + page->x + 64 - 30) << "the line starts well left of its place";
+    EXPECT_NEAR((left + right) / 2, centre, 6);
 }
 
 // A hovered weapon's class on the scan panel's item page is the older
