@@ -247,10 +247,10 @@ bool IniFile::save(bool /*wide*/)
     std::string name;
     if (!fileNameOf(path, name))
         return false;
-    // Replaced atomically, as an in-place write would: a symbolic link is
-    // written through (the link stays), a file this process may not write
-    // stays as it is, and the old file keeps its permission bits; a new file
-    // gets 0666 less the umask.
+    // Replaced atomically: a symbolic link at the name is replaced by the new
+    // file and what it names is never written, a file this process may not
+    // write stays as it is, and the old file keeps its permission bits; a new
+    // file gets 0666 less the umask.
     return platform::replaceFile(name, toString(), 0666);
 }
 
