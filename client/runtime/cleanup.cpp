@@ -14,10 +14,12 @@ namespace CVAClient {
 
 namespace {
 
-// A waiting update program ("Update.patch", a file) replaces the installed
-// one. Every step runs only when the one before it succeeded; the renames
-// never replace what stands at the new name, so a folder or a dangling link
-// named "Update" leaves the patch waiting.
+// A waiting update program ("Update.patch") replaces the installed one. A
+// symbolic link counts as existing whatever it names, so a dangling link at
+// either name takes part like a file: one at "Update" is moved aside and
+// deleted, one at "Update.patch" is put in place. Every step runs only when
+// the one before it succeeded; the renames never replace what stands at the
+// new name, so a folder named "Update" leaves the patch waiting.
 void placeUpdateProgram(const std::string& program, std::vector<std::string>& lines)
 {
     const std::string patch = program + "/Update.patch";

@@ -128,8 +128,8 @@ TEST_F(Cleanup, WaitingUpdateProgram)
          {"Update", "elsewhere"}},
         {"patch is a dangling link",
          [](const std::string& p) { ASSERT_EQ(::symlink((p + "/gone").c_str(), (p + "/Update.patch").c_str()), 0); },
-         {},
-         {"Update.patch"}},
+         {"Renamed 'Update.patch' to 'Update'!"},
+         {"Update"}},
         {"patch is a folder",
          [](const std::string& p) { std::filesystem::create_directory(p + "/Update.patch"); },
          {},
@@ -146,8 +146,8 @@ TEST_F(Cleanup, WaitingUpdateProgram)
              ASSERT_EQ(::symlink((p + "/gone").c_str(), (p + "/Update").c_str()), 0);
              writeBytes(p + "/Update.patch", "new");
          },
-         {},
-         {"Update", "Update.patch"}},
+         {"Renamed 'Update.patch' to 'Update'!"},
+         {"Update"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -161,8 +161,11 @@ TEST_F(Cleanup, WaitingUpdateProgram)
             EXPECT_EQ(readBytes(program / "elsewhere"), "new");
         } else if (std::string(row.name) == "update is a folder") {
             EXPECT_TRUE(std::filesystem::is_directory(program / "Update"));
-        } else if (std::string(row.name) == "update is a dangling link") {
+        } else if (std::string(row.name) == "patch is a dangling link") {
             EXPECT_TRUE(std::filesystem::is_symlink(program / "Update"));
+        } else if (std::string(row.name) == "update is a dangling link") {
+            EXPECT_FALSE(std::filesystem::is_symlink(program / "Update"));
+            EXPECT_EQ(readBytes(program / "Update"), "new");
         }
     }
 }
