@@ -533,6 +533,15 @@ bool Gui::takesKeys(const GuiWidget* widget)
     return window == nullptr || window->getCapturesKeyboard();
 }
 
+// The flag that lets the ship fly on is cleared on the windows that allow it
+// (action bars, map, quick and pet menus...), never on the buttons inside
+// them. Asked of the widget alone, a focused button of the map stopped the
+// flight as soon as the map was no longer the active window (another window
+// shown in front and closed again), although only the map was on the screen:
+// so a widget inside a window answers also with its window's flag. A hidden
+// widget, or the empty screen (a layer root) holding the focus after a click
+// on it, kept the held keys from the game with nothing of this interface
+// shown; neither answers.
 bool Gui::capturesControls()
 {
     for (const GuiWidget* widget : {Current::active, unlessLayerRoot(Current::focus), Current::modal}) {

@@ -464,6 +464,46 @@ TEST_F(GuiEvents, CaptureQueries)
     Current::focus = focused;
 }
 
+// A button of the quick menu keeps the focus after another window was shown
+// in front of the menu and closed again: no window is active then, and the
+// quick menu, which lets the ship fly on, is all there is on the screen.
+TEST_F(GuiEvents, AFocusedWidgetOfAWindowThatLetsTheShipFlyKeepsNoControls)
+{
+    GuiWindow* menu = Gui::MenuQuick;
+    ASSERT_FALSE(menu->getBlocksGameInput());
+    menu->showInFront();
+    ASSERT_TRUE(menu->isVisible());
+    GuiWidget* button = Gui::create<GuiWidget>("btnOnTheMenu", menu);
+    button->setVisible(true, false);
+    button->setFocus(true);
+    ASSERT_TRUE(button->getBlocksGameInput());
+    EXPECT_FALSE(Gui::capturesControls()) << "the active quick menu";
+
+    Gui::About->showInFront();
+    ASSERT_EQ(Current::active, Gui::About);
+    EXPECT_TRUE(Gui::capturesControls()) << "the About window in front";
+    Gui::About->hide();
+    ASSERT_EQ(Current::active, nullptr);
+    ASSERT_EQ(Current::focus, button);
+    EXPECT_FALSE(Gui::capturesControls()) << "the quick menu's focused button";
+
+    // The other way round, a focused widget of a window that keeps the
+    // controls still keeps them.
+    Gui::About->showInFront();
+    GuiWidget* aboutButton = Gui::create<GuiWidget>("btnOnAbout", Gui::About);
+    aboutButton->setVisible(true, false);
+    aboutButton->setFocus(true);
+    menu->hide();
+    menu->showInFront();
+    ASSERT_EQ(Current::active, menu);
+    EXPECT_FALSE(Gui::capturesControls()) << "the active quick menu";
+    menu->hide();
+    ASSERT_EQ(Current::active, nullptr);
+    ASSERT_EQ(Current::focus, aboutButton);
+    EXPECT_TRUE(Gui::capturesControls()) << "the About window's focused button";
+    Gui::About->hide();
+}
+
 // Who owns a key: the first that applies of a hot key's chord, a modal
 // window, the chat line, the active window (Return among its keys, whether
 // it takes text or not), a focused widget that keeps the controls, the game.
