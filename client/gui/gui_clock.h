@@ -15,8 +15,12 @@ public:
     // Seconds since the construction or the last restart.
     float elapsedSeconds() const
     {
-        return static_cast<float>(static_cast<double>(GuiProfiler::nowMicroseconds() - start_) / 1'000'000.0);
+        return static_cast<float>(static_cast<double>(elapsedMicroseconds()) / 1'000'000.0);
     }
+    // Whole milliseconds since the construction or the last restart, cut
+    // toward zero.
+    std::int64_t elapsedMilliseconds() const { return elapsedMicroseconds() / 1000; }
+    std::int64_t elapsedMicroseconds() const { return GuiProfiler::nowMicroseconds() - start_; }
 
 private:
     std::int64_t start_;

@@ -269,7 +269,7 @@ void GuiWidgetDiagram::sampleValue(const std::string& format)
                 gathered->value.clear();
                 averageTime_ = 1;
             }
-        } else if (std::llround(static_cast<double>(clock_.elapsedSeconds()) * 1000.0) >= averageTime_) {
+        } else if (clock_.elapsedMilliseconds() >= averageTime_) {
             average->value = averageOf<T>(gathered->value);
             gathered->value.clear();
             clock_.restart();

@@ -190,7 +190,10 @@ void GuiWidgetSlider::execute(const float& elapsed)
             Processed::setKeyboard(true, accessible);
     }
 
-    // The knob from the value, with the knob size of the last frame.
+    // The knob from the value, with the knob size of the last frame; a
+    // slider whose owner set no range yet gets an empty one, and its knob
+    // stands at the start of the track.
+    GuiFeatureRanging* ranging = getRanging();
     const std::int32_t k = evenKnob();
     std::int32_t c = getInnerLeft(true);
     std::int32_t g = getInnerTop(true);
@@ -198,14 +201,14 @@ void GuiWidgetSlider::execute(const float& elapsed)
         if (inverted_)
             c = getInnerRight(true) - k;
         knobSize_ = getInnerHeight();
-        knobX_ = ranging_ != nullptr ? ranging_->toLength(getInnerWidth() - k) : 0;
+        knobX_ = ranging->toLength(getInnerWidth() - k);
         knobY_ = 0;
     } else if (orientation_ == Orientation::Vertical) {
         if (inverted_)
             g = getInnerBottom(true) - k;
         knobSize_ = getInnerWidth();
         knobX_ = 0;
-        knobY_ = ranging_ != nullptr ? ranging_->toLength(getInnerHeight() - k) : 0;
+        knobY_ = ranging->toLength(getInnerHeight() - k);
     }
 
     const sf::Vector2i mouse = Gui::mousePosition();

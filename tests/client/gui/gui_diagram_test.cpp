@@ -245,6 +245,25 @@ TEST_F(GuiDiagramTest, AveragingByTimeOnTheSteppedClock)
     EXPECT_EQ(captionOf(diagram), diagram->getName() + "\n60.0");
 }
 
+TEST_F(GuiDiagramTest, AveragingPeriodCountsWholeElapsedMilliseconds)
+{
+    GuiWidgetDiagram* diagram = makeDiagram(0, 0, 50, 20);
+    double value = 10.0;
+    diagram->watch<double>(0.0, &value, 100.0, "%.1f");
+    diagram->setAverageTime(100);
+    diagram->sample(true);
+    // 99.6 ms are 99 whole milliseconds: the period has not run out.
+    now_ += 99'600;
+    value = 20.0;
+    diagram->sample(true);
+    EXPECT_DOUBLE_EQ(diagram->getAverage<double>(), 10.0);
+    // 100 ms after the binding the average takes in 10 and 20.
+    now_ += 400;
+    value = 30.0;
+    diagram->sample(true);
+    EXPECT_DOUBLE_EQ(diagram->getAverage<double>(), 15.0);
+}
+
 TEST_F(GuiDiagramTest, AutoRangeKeepsTheMinimumAtZeroAndRaisesTheMaximum)
 {
     GuiWidgetDiagram* diagram = makeDiagram(0, 0, 50, 20);

@@ -203,11 +203,30 @@ TEST_F(GuiSlider, DegenerateSlidersSurviveEveryInput)
             frame(sliderEvents::keyReleased(key));
         slider->draw(0.0f);
         EXPECT_GE(slider->getKnobX(), 0);
-        if (!row.ranged) {
-            EXPECT_FALSE(slider->hasRanging());
-        }
+        // Laying out the knob gives an unranged slider an empty range.
+        EXPECT_TRUE(slider->hasRanging());
         Gui::layer(0)->getCollectable()->remove(slider->getName());
     }
+}
+
+TEST_F(GuiSlider, ASliderWithoutARangeDrawsItsKnobAtTheStart)
+{
+    auto* bare = Gui::create<GuiWidgetSlider>("bare", Gui::layer(0));
+    bare->setPosition(10, 20);
+    bare->setSize(100, 14);
+    sink_.calls.clear();
+    bare->draw(0.0f);
+    for (const std::string& rect : sink_.of("rect"))
+        EXPECT_NE(rect.rfind("10 20 0 1 ", 0), 0u) << "no knob before the slider was laid out";
+    frame({});
+    EXPECT_TRUE(bare->hasRanging());
+    EXPECT_EQ(bare->getRanging()->getNumberType(), Number::None);
+    sink_.calls.clear();
+    bare->draw(0.0f);
+    bool knobFilled = false;
+    for (const std::string& rect : sink_.of("rect"))
+        knobFilled = knobFilled || rect.rfind("10 20 14 15 ", 0) == 0;
+    EXPECT_TRUE(knobFilled) << ::testing::PrintToString(sink_.of("rect"));
 }
 
 TEST_F(GuiSlider, DrawsATrackThroughTheKnobCentreAndTheKnob)
