@@ -62,9 +62,24 @@ std::string loggableCaption(GuiWidgetLabel* item)
     return item->getText();
 }
 
-std::string dragText(GuiWidget* widget, const char* what)
+// Where the pointer was at the event: a button or move event carries it, an
+// event without one (a drop noticed when the button was found up) reads the
+// pointer now.
+sf::Vector2i eventPosition(const GuiEvent& event)
 {
-    const sf::Vector2i mouse = Gui::mousePosition();
+    const sf::Event& raw = event.getEvent();
+    switch (raw.type) {
+    case sf::Event::MouseButtonPressed:
+    case sf::Event::MouseButtonReleased: return {raw.mouseButton.x, raw.mouseButton.y};
+    case sf::Event::MouseMoved: return {raw.mouseMove.x, raw.mouseMove.y};
+    case sf::Event::MouseWheelScrolled: return {raw.mouseWheelScroll.x, raw.mouseWheelScroll.y};
+    default: return Gui::mousePosition();
+    }
+}
+
+std::string dragText(GuiWidget* widget, const GuiEvent& event, const char* what)
+{
+    const sf::Vector2i mouse = eventPosition(event);
     return toString(widget->getType()) + "::" + what + "(\"" + widget->getName() + "\") @ " + std::to_string(mouse.x)
            + " x " + std::to_string(mouse.y);
 }
@@ -357,12 +372,15 @@ void GuiWindowProfiler::hookWidget(GuiWidget* widget)
         return;
     GuiFeatureDraggable* draggable = widget->getDraggable();
     if (!draggable->getOnDragStart())
-        draggable->setOnDragStart([](GuiWidget* w, GuiEvent&) { GuiProfiler::log(dragText(w, "onDragEnter")); });
+        draggable->setOnDragStart(
+            [](GuiWidget* w, GuiEvent& event) { GuiProfiler::log(dragText(w, event, "onDragEnter")); });
     if (!draggable->getOnDrop())
-        draggable->setOnDrop([](GuiWidget* w, GuiEvent&) { GuiProfiler::log(dragText(w, "onDragLeave")); });
+        draggable->setOnDrop(
+            [](GuiWidget* w, GuiEvent& event) { GuiProfiler::log(dragText(w, event, "onDragLeave")); });
     if (!draggable->getOnMove())
-        draggable->setOnMove(
-            [](GuiWidget* w, GuiEvent&, const int&, const int&) { GuiProfiler::log(dragText(w, "onDragMove")); });
+        draggable->setOnMove([](GuiWidget* w, GuiEvent& event, const int&, const int&) {
+            GuiProfiler::log(dragText(w, event, "onDragMove"));
+        });
 }
 
 void GuiWindowProfiler::inspect(Inspection& slot, const PanelIndex& index, GuiWidget* current)

@@ -229,4 +229,42 @@ TEST_F(GuiWindowProfilerTest, HookWidgetKeepsCallbacksThatAreSet)
     EXPECT_EQ(GuiProfiler::getLog(1).back(), "GuiWidgetButton::onDragEnter(\"btnDrag\") @ 12 x 34");
 }
 
+// The drag loggers a hovered widget gets name where the pointer was at the
+// event that fired them: the press for the start, the release for the drop,
+// the pointer itself when the event carries no position.
+TEST_F(GuiWindowProfilerTest, DragLoggersOfAHoveredWidgetNameTheEventsPosition)
+{
+    clickProfiler(profiler_->getPanelTitle(Profiler::Hover));
+    ASSERT_TRUE(profiler_->isExpanded(Profiler::Hover));
+    GuiWindow* other = makeWindow("other", 10, 10, 200, 100);
+    auto* panel = other->create<GuiWidgetPanel>("panDrag");
+    panel->setPosition(20, 20);
+    panel->setSize(50, 40);
+    panel->getDraggable()->setEnabled(true);
+    const int x = panel->getX(true) + 10;
+    const int y = panel->getY(true) + 10;
+    frame({events::move(x, y)});
+    Gui::draw(0.016f);
+    ASSERT_EQ(Current::hover, panel);
+    ASSERT_TRUE(panel->getDraggable()->getOnDragStart());
+    GuiProfiler::clearLogForTesting();
+
+    // The drag starts once the pointer has already left the press point.
+    frame({events::press(x, y), events::move(x + 5, y + 5)});
+    ASSERT_TRUE(panel->getDraggable()->isDragging());
+    frame({events::move(x + 9, y + 9)});
+    frame({events::release(x + 9, y + 9)});
+    // The drop is noticed a frame later, the pointer elsewhere by then.
+    host_.setMouse(x + 30, y + 30);
+    frame({});
+    ASSERT_FALSE(panel->getDraggable()->isDragging());
+
+    const auto at = [](int px, int py) { return " @ " + std::to_string(px) + " x " + std::to_string(py); };
+    EXPECT_EQ(GuiProfiler::getLog(3), (std::vector<std::string>{
+                                          "GuiWidgetPanel::onDragEnter(\"panDrag\")" + at(x, y),
+                                          "GuiWidgetPanel::onDragMove(\"panDrag\")" + at(x + 9, y + 9),
+                                          "GuiWidgetPanel::onDragLeave(\"panDrag\")" + at(x + 9, y + 9),
+                                      }));
+}
+
 } // namespace
