@@ -497,6 +497,10 @@ GuiWindowCalculator::Reply GuiWindowCalculator::readReply(int resultCode, long s
     }
     // A display keeps only the text before a NUL byte.
     std::string text = body.substr(0, body.find('\0'));
+    // One closing line end goes: kept, a reply that ends its line ("7*6 =
+    // 42\r\n") left a carriage return behind the result in its one-line
+    // display, and its history entry carried the line end, so the export
+    // wrote an empty line after that calculation.
     if (!text.empty() && text.back() == '\n')
         text.pop_back();
     if (!text.empty() && text.back() == '\r')
@@ -627,10 +631,13 @@ void GuiWindowCalculator::takeAnswer(const std::string& answer)
 
 void GuiWindowCalculator::takeFailure(const Reply& reply)
 {
-    const std::string line = failureLine(reply);
-    Log::write(Trellum::format("Calculator: %s (transfer result %d, status %ld)", line.c_str(), reply.resultCode,
-                               reply.status),
-               Log::ChannelGui, Log::LevelWarning);
+    // A reply the client refuses (too long, or no readable text) is bad
+    // input from the service: it is named in the log rather than dropped
+    // silently. A request that failed or brought nothing leaves no line.
+    if (reply.outcome == Outcome::TooLong || reply.outcome == Outcome::Unreadable)
+        Log::write(Trellum::format("Calculator: %s (transfer result %d, status %ld)", failureLine(reply).c_str(),
+                                   reply.resultCode, reply.status),
+                   Log::ChannelGui, Log::LevelWarning);
     // The text of an error status is the service's error text, shown whole
     // in the result display. Taken as an answer, an error page (a server's
     // HTML page carries "=" in its attributes) was split at its first "="

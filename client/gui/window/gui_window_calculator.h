@@ -118,7 +118,7 @@ public:
     // is left (Unreadable for a body that starts with NUL); with any other
     // status it is ErrorStatus, carrying that text (which may be empty).
     static Reply readReply(int resultCode, long status, bool tooLong, const std::string& body);
-    // The line logged for a reply that is no answer; "" for an answer.
+    // The line that names a reply that is no answer; "" for an answer.
     static std::string failureLine(const Reply& reply);
 
     // The export's file: "<data folder>/Data/CalculatorHistory.txt".

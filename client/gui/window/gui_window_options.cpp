@@ -482,7 +482,6 @@ void GuiWindowOptions::applyAudioVolumes()
 
 void GuiWindowOptions::getOptions()
 {
-    ++reads_;
     // Audio. The volumes are clamped to the sliders' range on the way: a
     // volume read from a hand-edited file (1e10, nan) converted straight to
     // an integer was undefined and put any number on the slider.
@@ -811,6 +810,11 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> splitResolution(const std
 
 std::vector<std::string> fullscreenResolutions(const std::vector<sf::VideoMode>& modes)
 {
+    // X reports its true-colour modes with the screen's depth, 24 bits: had
+    // only 32-bit modes counted, the list held "(current)" alone and no
+    // fullscreen resolution could be chosen. A size that comes once per
+    // refresh rate is listed once: two items of one name showed the size
+    // twice, and selecting by name reached only the first.
     std::vector<std::string> names;
     for (const sf::VideoMode& mode : modes) {
         if (mode.width < 1024 || (mode.bitsPerPixel != 24 && mode.bitsPerPixel != 32))

@@ -443,8 +443,6 @@ private:
     void openDataFolder(const std::string& name);
 
     GuiWidgetTabControl* tabs_ = nullptr;
-    // Counts the reads; a deletion asked before the last one answers nothing.
-    std::uint64_t reads_ = 0;
 };
 
 } // namespace CVAClient

@@ -43,10 +43,7 @@ void GuiWindowOptions::askToDelete(const std::string& name,
         GuiWindowDialog::showMessage("Are you sure, that you want to delete '" + name + "'?", "Delete '" + name + "'?",
                                      DialogType::Question, DialogButtons::YesNo, this, 0.0f);
     if (dialog != nullptr)
-        dialog->setOnButtonA([this, name, confirmed, read = reads_](GuiWidgetButton*, GuiEvent&) {
-            if (reads_ == read)
-                confirmed(this, name);
-        });
+        dialog->setOnButtonA([this, name, confirmed](GuiWidgetButton*, GuiEvent&) { confirmed(this, name); });
 }
 
 void GuiWindowOptions::buildTabBookmarks(GuiWidgetTabControl* tabs)
@@ -171,7 +168,10 @@ void GuiWindowOptions::onBookmarksSave(GuiWidgetButton* button, GuiEvent&)
     GuiWindowOptions* window = of(button);
     if (window == nullptr || window->tabBookmarksLstData == nullptr)
         return;
-    // The selected item names the bookmark, whatever the box could show.
+    // The selected item names the bookmark, whatever the box could show:
+    // read from the name box, a stored name the box refuses ("My Place" from
+    // a hand-edited file) left it empty, and that bookmark could never be
+    // saved nor deleted.
     const std::string name = selectedEntry(window->tabBookmarksLstData);
     const auto found = window->bookmarks.find(name);
     if (name.empty() || found == window->bookmarks.end())
@@ -220,6 +220,8 @@ void GuiWindowOptions::onBookmarksDelete(GuiWidgetButton* button, GuiEvent&)
     GuiWindowOptions* window = of(button);
     if (window == nullptr || window->tabBookmarksLstData == nullptr)
         return;
+    // The selected item names the bookmark, as in Save: a name the box
+    // refuses would otherwise stay in the list for good.
     const std::string name = selectedEntry(window->tabBookmarksLstData);
     if (name.empty() || window->bookmarks.find(name) == window->bookmarks.end())
         return;
@@ -230,10 +232,8 @@ void GuiWindowOptions::onBookmarksDeleteConfirmed(GuiWindowOptions* window, cons
 {
     if (window == nullptr || window->tabBookmarksLstData == nullptr)
         return;
-    // A refill between question and answer took the name away already.
-    if (window->bookmarks.erase(name) == 0)
-        return;
-    window->tabBookmarksLstData->removeItem(name);
+    if (window->bookmarks.erase(name) != 0)
+        window->tabBookmarksLstData->removeItem(name);
     window->tabBookmarksLstData->selectByIndex(0);
     window->showBookmarkEditorNew();
 }

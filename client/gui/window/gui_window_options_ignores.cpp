@@ -143,7 +143,10 @@ void GuiWindowOptions::onIgnoresDelete(GuiWidgetButton* button, GuiEvent&)
     GuiWindowOptions* window = of(button);
     if (window == nullptr || window->tabIgnoresLstData == nullptr)
         return;
-    // The selected item names the player, whatever the box could show.
+    // The selected item names the player, whatever the box could show: read
+    // from the name box, a stored name the box refuses ("SPAMMER" from the
+    // chat's ignore command or a hand-edited file) left it empty, and that
+    // player could never be taken off the list here.
     const std::string name = selectedEntry(window->tabIgnoresLstData);
     if (name.empty() || std::find(window->ignores.begin(), window->ignores.end(), name) == window->ignores.end())
         return;
@@ -154,10 +157,7 @@ void GuiWindowOptions::onIgnoresDeleteConfirmed(GuiWindowOptions* window, const 
 {
     if (window == nullptr || window->tabIgnoresLstData == nullptr)
         return;
-    const auto removed = std::remove(window->ignores.begin(), window->ignores.end(), name);
-    if (removed == window->ignores.end())
-        return;
-    window->ignores.erase(removed, window->ignores.end());
+    window->ignores.erase(std::remove(window->ignores.begin(), window->ignores.end(), name), window->ignores.end());
     // Duplicates from a hand-edited file share one item name: all go.
     for (unsigned count = window->tabIgnoresLstData->getItemCount();
          window->tabIgnoresLstData->getItemByName(name) != nullptr; count = window->tabIgnoresLstData->getItemCount()) {

@@ -614,6 +614,7 @@ TEST_F(GuiWindowCalculatorTest, AnswersFillTheDisplaysAndTheHistory)
         {"blank around", " = ", 200, "", "", true},
         {"nul byte", std::string("4*2 = 8\0junk", 12), 200, "4*2", "8", true},
         {"line end", "7*6 = 42\r\n", 200, "7*6", "42", true},
+        {"new line", "7*6 = 42\n", 200, "7*6", "42", true},
         {"empty", "", 200, "before", "earlier", false},
         {"a line end alone", "\n", 200, "before", "earlier", false},
         // Any other status: the service's text is its error text, shown whole.
@@ -672,7 +673,7 @@ TEST_F(GuiWindowCalculatorTest, AnAnswerBecomesTheSelectedHistoryEntry)
     EXPECT_FALSE(equalsEnabled());
 }
 
-TEST_F(GuiWindowCalculatorTest, ARefusedPortLeavesTheDisplaysAndLogsIt)
+TEST_F(GuiWindowCalculatorTest, ARefusedPortLeavesTheDisplaysAndLogsNothing)
 {
     testsupport::ClientLogCapture log(&Log::guiLogger);
     setWorkingDirectories(folder_.path(), folder_.path());
@@ -685,34 +686,51 @@ TEST_F(GuiWindowCalculatorTest, ARefusedPortLeavesTheDisplaysAndLogsIt)
     EXPECT_EQ(result(), "earlier");
     EXPECT_FALSE(equalsEnabled());
     EXPECT_EQ(calc_->getHistoryList()->getItemCount(), 0u);
-    const std::vector<testsupport::CapturedLine> lines = calculatorLines(log);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].level, Log::LevelWarning);
-    EXPECT_EQ(lines[0].text.rfind("Calculator: No answer from the calculator service. (transfer result 7,", 0), 0u)
-        << lines[0].text;
+    EXPECT_TRUE(calculatorLines(log).empty());
 }
 
-// The service's text of an error status shows whole in the result
-// display, and the status is logged with its number.
-TEST_F(GuiWindowCalculatorTest, AnErrorStatusIsLoggedWithItsNumber)
+// A request that brings an error status or nothing shows what the service
+// said and logs nothing; only a reply the client refuses is named in the log.
+TEST_F(GuiWindowCalculatorTest, OnlyARefusedReplyIsLogged)
 {
-    testsupport::ClientLogCapture log(&Log::guiLogger);
-    setWorkingDirectories(folder_.path(), folder_.path());
-    serve([](const testsupport::ReceivedRequest&) {
-        testsupport::ScriptedReply reply;
-        reply.status = 404;
-        reply.body = "Not Found";
-        return reply;
-    });
-    open();
-    calc_->calculate("1+1", Mode::Degree);
-    finish();
-    EXPECT_EQ(result(), "Not Found");
-    EXPECT_EQ(input(), "1+1");
-    EXPECT_EQ(calc_->getHistoryList()->getItemCount(), 0u);
-    const std::vector<testsupport::CapturedLine> lines = calculatorLines(log);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].text, "Calculator: The calculator service failed (HTTP 404). (transfer result 0, status 404)");
+    struct Row {
+        const char* label;
+        int status;
+        std::string body;
+        std::string line;
+    };
+    const std::vector<Row> rows = {
+        {"error status", 404, "Not Found", ""},
+        {"server error without text", 500, "", ""},
+        {"empty answer", 200, "", ""},
+        {"too long", 200, std::string(65537, '7'),
+         "Calculator: The calculator service's answer is too long. (transfer result 23, status 200)"},
+        {"a NUL first", 200, std::string("\0" "5 = 5", 6),
+         "Calculator: The calculator service sent no readable answer. (transfer result 0, status 200)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        testsupport::ClientLogCapture log(&Log::guiLogger);
+        setWorkingDirectories(folder_.path(), folder_.path());
+        serve([&row](const testsupport::ReceivedRequest&) {
+            testsupport::ScriptedReply reply;
+            reply.status = row.status;
+            reply.body = row.body;
+            return reply;
+        });
+        open();
+        calc_->calculate("1+1", Mode::Degree);
+        finish();
+        const std::vector<testsupport::CapturedLine> lines = calculatorLines(log);
+        if (row.line.empty()) {
+            EXPECT_TRUE(lines.empty()) << lines.front().text;
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].level, Log::LevelWarning);
+            EXPECT_EQ(lines[0].text, row.line);
+        }
+        server_.reset();
+    }
 }
 
 // The player's road to a reply that is no answer: "1", "=" clicked; the
@@ -920,6 +938,21 @@ TEST_F(GuiWindowCalculatorTest, ExportWritesTheHistoryAndOpensIt)
     EXPECT_TRUE(testsupport::exists(path));
     EXPECT_EQ(testsupport::readBytes(path), "");
     EXPECT_EQ(opened_.size(), 2u);
+}
+
+// An answer that ends its line is kept without it: its result display holds
+// no carriage return and the export no empty line.
+TEST_F(GuiWindowCalculatorTest, AnAnswerEndingItsLineExportsOneLine)
+{
+    serveBody("7*6 = 42\r\n");
+    open();
+    calc_->calculate("7*6", Mode::Degree);
+    finish();
+    EXPECT_EQ(result(), "42");
+    calc_->getHistoryCheckBox()->setChecked(true);
+    calc_->updateLayout();
+    click(button("btnHistoryExport"));
+    EXPECT_EQ(testsupport::readBytes(folder_.path() + "/Data/CalculatorHistory.txt"), "7*6 = 42\n");
 }
 
 TEST_F(GuiWindowCalculatorTest, ExportReplacesALinkInsteadOfWritingThroughIt)

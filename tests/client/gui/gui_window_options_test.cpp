@@ -1607,13 +1607,18 @@ TEST_F(GuiWindowOptionsBookmarks, AddSaveAndDeleteEditThePendingBookmarks)
     const std::map<std::string, Configurator::BookmarkPosition> expected = {{"Home", {100, 222}}};
     EXPECT_EQ(Configurator::bookmarks(), expected);
 
-    // A question answered after a refill answers nothing.
+    // A Yes given after the options were read again still deletes the name
+    // it was asked about, from the list as read now.
     options_->show();
     optionsChoose(options_->tabBookmarksLstData, "Home");
     press(options_->tabBookmarksBtnDelete);
     options_->getOptions();
+    optionsChoose(options_->tabBookmarksLstData, "Home");
     optionsAnswerYes();
-    EXPECT_EQ(options_->bookmarks.count("Home"), 1u);
+    EXPECT_EQ(options_->bookmarks.count("Home"), 0u);
+    EXPECT_EQ(options_->tabBookmarksLstData->getItemByName("Home"), nullptr);
+    EXPECT_EQ(optionsSelectedName(options_->tabBookmarksLstData), "_new_");
+    EXPECT_TRUE(options_->tabBookmarksInpName->isOwnEnabled());
 }
 
 TEST_F(GuiWindowOptionsIgnores, AddAndDeleteKeepTheRulesOfTheNameList)
@@ -1669,6 +1674,16 @@ TEST_F(GuiWindowOptionsIgnores, AddAndDeleteKeepTheRulesOfTheNameList)
     options_->show();
     EXPECT_EQ(optionsItemNames(options_->tabIgnoresLstData), (std::vector<std::string>{"_new_", "Bobbyjoeallenx"}));
     EXPECT_EQ(Configurator::findProperty("ignores", "ignore01")->toString(), "");
+
+    // A Yes given after the options were read again still deletes the name.
+    optionsChoose(options_->tabIgnoresLstData, "Bobbyjoeallenx");
+    press(options_->tabIgnoresBtnDelete);
+    options_->getOptions();
+    optionsChoose(options_->tabIgnoresLstData, "Bobbyjoeallenx");
+    optionsAnswerYes();
+    EXPECT_TRUE(options_->ignores.empty());
+    EXPECT_EQ(optionsItemNames(options_->tabIgnoresLstData), std::vector<std::string>{"_new_"});
+    EXPECT_FALSE(optionsEnabled(options_->tabIgnoresBtnDelete));
 }
 
 TEST_F(GuiWindowOptionsIgnores, AFullListRefusesEveryAddFirst)

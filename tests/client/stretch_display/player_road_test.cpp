@@ -615,31 +615,33 @@ TEST_F(PlayerRoad, TheDemosHelpAndTheOlderWindowsRead)
     EXPECT_TRUE(throughQuickMenu("read-item-editor", 0, 0, changedFromLast()));
 
     // The calculator: "1", then "=" asks the web API, which answers 404
-    // with "not here". The failure is logged, and the result display shows
-    // the service's text whole: it is what the player reads of the failure.
+    // with "not here". The result display shows the service's text whole:
+    // it is what the player reads of the failure; the log holds no line of
+    // it.
     EXPECT_TRUE(throughQuickMenu("read-calculator", 0, 3, changedFromLast()));
     const int resultBefore = brightIn(last, calculatorResult);
-    const auto failureLogged = [&] {
-        return clientrun::combinedLog(client_).find("Calculator: The calculator service failed (HTTP 404).")
-               != std::string::npos;
-    };
+    bool answered = false;
     int clicks = 0;
     const Shot failed = shotWhen(
         "read-calculator-failed",
-        [&](const Shot& s) { return failureLogged() && brightIn(s, calculatorResult) > resultBefore + 20; },
+        [&](const Shot& s) {
+            answered = brightIn(s, calculatorResult) > resultBefore + 20;
+            return answered;
+        },
         [&] {
             // "1" and "=" by turns, a look apart: one of a frame's clicks is
-            // taken. Once the failure is in, the clicks stop.
-            if (failureLogged())
+            // taken. Once the service's text shows, the clicks stop.
+            if (answered)
                 return;
             if (clicks++ % 2 == 0)
                 x_->click(window_, calculatorOneX, calculatorOneY);
             else
                 x_->click(window_, calculatorEqualsX, calculatorEqualsY);
         });
-    EXPECT_TRUE(failureLogged()) << "the failed request was never logged";
     EXPECT_GT(brightIn(failed, calculatorResult), resultBefore + 20)
         << "the result display shows nothing of the failed request (see PlayerRoad-read-calculator-failed.png)";
+    EXPECT_EQ(clientrun::combinedLog(client_).find("Calculator: "), std::string::npos)
+        << "a request that brought an error status was logged";
 
     const int status = clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
     pid_ = -1;
