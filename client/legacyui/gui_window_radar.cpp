@@ -259,7 +259,7 @@ void GuiWindowRadar::draw(float, int parentX, int parentY)
         const int qx = x0 + static_cast<int>((static_cast<std::int64_t>(planet->x) - truncLeft) >> shift);
         const int qy = y0 + static_cast<int>((static_cast<std::int64_t>(planet->y) - truncTop) >> shift);
         if (mouseStrictlyNear(qx, qy, 2)) {
-            hoverText = planet->display_name;
+            hoverText = planet->name;
             hoverX = qx - 1;
             hoverY = qy - 12;
         }
@@ -286,14 +286,15 @@ void GuiWindowRadar::draw(float, int parentX, int parentY)
             dots.clear();
             const int px = sx(player.x);
             const int py = sy(player.y);
-            int i = 0;
-            for (std::int64_t wx = static_cast<std::int64_t>(player.x) - localReach; wx < player.x + localReach;
-                 wx += 2, ++i) {
-                const std::int64_t column = (wx - originX) / 2;
-                int j = 0;
-                for (std::int64_t wy = static_cast<std::int64_t>(player.y) - localReach;
-                     wy < player.y + localReach; wy += 2, ++j) {
-                    const std::int64_t row = (wy - originY) / 2;
+            // Row after row, each from left to right.
+            int j = 0;
+            for (std::int64_t wy = static_cast<std::int64_t>(player.y) - localReach; wy < player.y + localReach;
+                 wy += 2, ++j) {
+                const std::int64_t row = (wy - originY) / 2;
+                int i = 0;
+                for (std::int64_t wx = static_cast<std::int64_t>(player.x) - localReach;
+                     wx < player.x + localReach; wx += 2, ++i) {
+                    const std::int64_t column = (wx - originX) / 2;
                     // Cells outside the layers are not part of the map: unexplored.
                     if (column < 0 || column >= layerSize || row < 0 || row >= layerSize ||
                         wx - originX < 0 || wy - originY < 0)

@@ -4,12 +4,17 @@
 
 #include "client/gui/gui.h"
 #include "client/gui/window/gui_window_map.h"
+#include "client/legacyui/gui_window_radar.h"
+#include "client/legacyui/hud_input.h"
+#include "client/net/network.h"
+#include "client/world/starnet_requests.h"
 #include "client/world/parsefile.h"
 #include "client/world/starnet_items.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/tileset_table.h"
 #include "client/world/world_objects.h"
 #include "ship_world.h"
+#include "support/canvas_recorder.h"
 #include "support/wire_bytes.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +196,30 @@ TEST_F(WorldObjects, RemovingTheSelectedPlanetClearsTheSelectionFirst)
     EXPECT_EQ(gametest::effectCalls()[0].b, 652);
     EXPECT_EQ(gametest::effectCalls()[0].kind, 2);
     EXPECT_EQ(sounds, (std::vector<SoundCall>{{16, 10, 20}}));
+}
+
+TEST_F(WorldObjects, TheHudRadarNamesAPlanetByTheNameTheServerGaveIt)
+{
+    place(playerSlot, 7, 1000, 1000).z = 0;
+    dispatch(30, wire::u32(5) + wire::u16(1010) + wire::u16(1010) + wire::u16(0));
+    dispatch(29, planetDetail(5, "ALPHA CENTAURI", 2, 1, 1, 0, "", {}));
+    connection_state = 9;
+    update_requests(); // sees the planet on the player's layer
+    connection_state = 0;
+    take_outgoing_packages_for_testing();
+    ASSERT_EQ(find_planet(5)->visible, 1);
+
+    CVClient::GuiWindowRadar radar;
+    radar.planets = &planets;
+    const CVClient::GuiMouseState savedMouse = Hud::mouseState;
+    Hud::mouseState.x = 64 + 5;
+    Hud::mouseState.y = 64 + 5;
+    testsupport::CanvasRecorder canvas;
+    radar.draw(0.0f, 0, 0);
+    Hud::mouseState = savedMouse;
+    const std::vector<CanvasCall> texts = canvas.of("textCentered");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "ALPHA CENTAURI");
 }
 
 TEST_F(WorldObjects, ARemovedSystemLeavesTheGalaxyMap)

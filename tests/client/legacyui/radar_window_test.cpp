@@ -236,6 +236,48 @@ TEST_F(RadarWindow, TheLocalMapReachesTheSeamAsOneBatchOfDots)
     EXPECT_TRUE(lineBatches().empty());
 }
 
+TEST_F(RadarWindow, TheLocalMapIsWalkedRowAfterRow)
+{
+    radar.layer0 = local_tiles[0];
+    radar.layer1 = local_tiles[1];
+    radar.explored = explored_map;
+    place(playerSlot, 300, 300);
+    // The player's own cell and, of its two neighbours, the one to the right
+    // in the same row and the one below in the next column's row.
+    const int column = 300 / 2;
+    const int row = 300 / 2;
+    local_tiles[0][column + 1][row] = 20;  // red, same row
+    local_tiles[0][column][row + 1] = 215; // blue, next row
+    drawRadar();
+    const std::vector<CanvasCall> batches = lineBatches();
+    ASSERT_EQ(batches.size(), 1u);
+    ASSERT_EQ(batches[0].vertices.getVertexCount(), 2u * 8u);
+    EXPECT_EQ(batches[0].vertices[0].color, sf::Color(200, 0, 40));
+    EXPECT_EQ(batches[0].vertices[8].color, sf::Color(40, 40, 255));
+    EXPECT_EQ(batches[0].vertices[0].position, sf::Vector2f(radarX0 + 64 + 1, radarY0 + 64));
+    EXPECT_EQ(batches[0].vertices[8].position, sf::Vector2f(radarX0 + 64, radarY0 + 64 + 1));
+}
+
+TEST_F(RadarWindow, APlanetUnderTheMouseShowsItsOwnName)
+{
+    Planet* planet = create_new_planet();
+    planet->kind = 3;
+    planet->visible = 1;
+    planet->x = 1010;
+    planet->y = 1010;
+    planet->name = "NEW HAVEN";
+    planet->display_name = "New Haven";
+    Hud::mouseState.x = radarX0 + 64 + 5;
+    Hud::mouseState.y = radarY0 + 64 + 5;
+    drawRadar();
+    const std::vector<CanvasCall> texts = canvas.of("textCentered");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "NEW HAVEN");
+    EXPECT_EQ(texts[0].x, radarX0 + 64 + 5 - 1);
+    EXPECT_EQ(texts[0].y, radarY0 + 64 + 5 - 12);
+    EXPECT_EQ(texts[0].colour, sf::Color(255, 255, 255));
+}
+
 TEST_F(RadarWindow, ContactsShowTheirKindAndCloseTheirBracket)
 {
     radar.beacon = true;
