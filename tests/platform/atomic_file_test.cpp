@@ -124,12 +124,15 @@ TEST_F(PlatformAtomicFile, AWriterByNameWritesIntoAPrivateFolderThenReplaces)
         const std::string path = dir_ + "/shot.png";
         std::error_code ignored;
         fs::remove(path, ignored);
-        if (put == Put::UserLink)
+        if (put == Put::UserLink) {
             ASSERT_EQ(::symlink(precious.c_str(), path.c_str()), 0);
-        if (put == Put::Dangling)
+        }
+        if (put == Put::Dangling) {
             ASSERT_EQ(::symlink((user / "nowhere").c_str(), path.c_str()), 0);
-        if (put == Put::Fifo)
+        }
+        if (put == Put::Fifo) {
             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
         ASSERT_TRUE(platform::writeFileThroughPrivateFolder(path, writeShot));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
         EXPECT_EQ(testsupport::readBytes(path), "picture");

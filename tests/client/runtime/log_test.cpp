@@ -312,8 +312,9 @@ TEST_F(LogChannelsFile, ALogFolderThatIsALinkOrAFileIsLeftAsItIs)
         EXPECT_EQ(err, "Log folder \"" + logs + "\" " + (link ? "is a symbolic link" : "is not a folder") +
                            ", logging without files!\n");
         EXPECT_EQ(user.entries(), std::vector<std::string>{});
-        if (!link)
+        if (!link) {
             EXPECT_EQ(readBytes(logs), "precious");
+        }
         EXPECT_EQ(fs::symlink_status(logs).type(), link ? fs::file_type::symlink : fs::file_type::regular);
     }
 }

@@ -146,20 +146,24 @@ TEST_P(LogFileRun, TheWindowComesUpAndNothingIsWrittenThroughALink)
     // What stood there stands as it was, and nothing was written through a
     // link.
     for (std::size_t i = 0; i < looked.size(); ++i)
-        if (before[i] != std::filesystem::file_type::not_found)
+        if (before[i] != std::filesystem::file_type::not_found) {
             EXPECT_EQ(std::filesystem::symlink_status(looked[i]).type(), before[i]) << looked[i];
+        }
     EXPECT_EQ(testsupport::readBytes(precious), "precious");
     EXPECT_EQ(user.entries(), std::vector<std::string>{"precious.txt"});
     EXPECT_EQ(std::filesystem::symlink_status("/dev/null").type(), std::filesystem::file_type::character);
-    if (row.folder == LogStand::File)
+    if (row.folder == LogStand::File) {
         EXPECT_EQ(testsupport::readBytes(logs), "precious");
+    }
 
     // The log file that still works is written; with the other one
     // refused, it names it.
-    if (row.folder == LogStand::None && row.sfml == LogStand::None)
+    if (row.folder == LogStand::None && row.sfml == LogStand::None) {
         EXPECT_NE(testsupport::readBytes(sfml).find(named.back()), std::string::npos);
-    if (row.folder == LogStand::None && row.combine == LogStand::None)
+    }
+    if (row.folder == LogStand::None && row.combine == LogStand::None) {
         EXPECT_NE(clientrun::combinedLog(client).find(named.back()), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
