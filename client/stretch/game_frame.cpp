@@ -211,7 +211,10 @@ void draw_splash()
         drawSplashCentered(0);
         centred_text(width / 2, height - 40, colorGreen, false, loadingStatusText);
         centred_text(width / 2, height - 50, colorDarkGreen, false, "Corvessa");
-        // The status row keeps the last status: the version has its own row.
+        // The version line is not formatted into the shared status text: done
+        // so, it replaced the status after one frame, and the loading screen
+        // lost "Disconnected" or the last loading step and showed the
+        // version on both rows.
         centred_text(width / 2, height - 30, colorDarkGreen, false, std::string("Version ") + "0.5" + " " + "Beta");
     } else if (game_in_progress == 0 && !player_exists()) {
         drawSplashCentered(0);
@@ -336,6 +339,8 @@ void updateFrame(float seconds)
 
     if (game_in_progress != 0) {
         if (auto* radar = find_widget<CVClient::GuiWindowRadar>("radar")) {
+            radar->pulse1 = &tick.sweepA;
+            radar->pulse2 = &tick.sweepB;
             radar->zoom = Hud::radarZoom;
         }
         // Only beside a side panel, which this HUD does not build.
