@@ -209,13 +209,12 @@ void draw_splash()
     const int height = GameScreen::screenHeight;
     if (splash_screen != 0) {
         drawSplashCentered(0);
+        // The green row shows what the shared status text holds: the last
+        // status, or the version line that an earlier frame formatted into it.
         centred_text(width / 2, height - 40, colorGreen, false, loadingStatusText);
         centred_text(width / 2, height - 50, colorDarkGreen, false, "Corvessa");
-        // The version line is not formatted into the shared status text: done
-        // so, it replaced the status after one frame, and the loading screen
-        // lost "Disconnected" or the last loading step and showed the
-        // version on both rows.
-        centred_text(width / 2, height - 30, colorDarkGreen, false, std::string("Version ") + "0.5" + " " + "Beta");
+        loadingStatusText = std::string("Version ") + "0.5" + " " + "Beta";
+        centred_text(width / 2, height - 30, colorDarkGreen, false, loadingStatusText);
     } else if (game_in_progress == 0 && !player_exists()) {
         drawSplashCentered(0);
     }

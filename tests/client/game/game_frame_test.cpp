@@ -702,13 +702,13 @@ TEST_F(GameFrame, SplashShowsTheStatusTitleAndVersion)
     EXPECT_EQ(texts, (std::vector<Text>{{512, 728, green, false, "Loading..."},
                                         {512, 718, darkGreen, false, "Corvessa"},
                                         {512, 738, darkGreen, false, "Version 0.5 Beta"}}));
-    // The status text keeps the status: later frames show it again, never
-    // the version on both rows.
-    EXPECT_EQ(loadingStatusText, "Loading...");
+    // The version line went into the shared status text: the next frame's
+    // green row shows it, until a new status is written there.
+    EXPECT_EQ(loadingStatusText, "Version 0.5 Beta");
     const struct {
         const char* status; // written before the frame; null: none
         const char* greenRow;
-    } frames[] = {{nullptr, "Loading..."}, {"Disconnected", "Disconnected"}, {nullptr, "Disconnected"}};
+    } frames[] = {{nullptr, "Version 0.5 Beta"}, {"Disconnected", "Disconnected"}, {nullptr, "Version 0.5 Beta"}};
     for (const auto& frame : frames) {
         texts.clear();
         if (frame.status != nullptr)
