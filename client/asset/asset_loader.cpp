@@ -95,7 +95,6 @@ const GraphicRow* graphicRows(std::size_t& count)
         {"graphic_bufs_big", SlotKind::Sheet, &graphic_bufs_big},
         {"graphic_bufs_small", SlotKind::Sheet, &graphic_bufs_small},
         {"graphic_crawl", SlotKind::Collection, &graphic_crawl},
-        {"graphic_cursor", SlotKind::Sheet, &graphic_cursor},
         {"graphic_drive", SlotKind::Collection, &graphic_drive},
         {"graphic_exhaust", SlotKind::Sheet, &graphic_exhaust},
         {"graphic_explosion", SlotKind::Sheet, &graphic_explosion},
@@ -393,6 +392,9 @@ void AssetLoader::configureGraphics()
         if (!fillGraphicSlot(row))
             undefined(row.name);
     }
+    // The cursor sheet is no part of the table: the ship markers draw with
+    // it when it is there, and a client without it goes on.
+    fillGraphicSlot({"graphic_cursor", SlotKind::Sheet, &graphic_cursor});
 }
 
 void AssetLoader::configureShaders()

@@ -119,12 +119,8 @@ std::string AssetTextFont::findFile()
                             + extension + "'");
             return candidate;
         }
-        // A folder by the font's name is passed over as no file, with the
-        // line that a font in a kind of file it cannot read gets.
-        if (Trellum::isDirectory(candidate))
-            AssetLog::warning("Font '" + candidate + "' " +
-                              platform::describeDataFileStatus(platform::DataFileStatus::NotRegular, maxFileBytes) +
-                              ", not loaded!");
+        // A folder by the font's name is no file: the next extension, then
+        // the alternatives are tried.
     }
     for (const Alternative& alternative : meta->alternatives) {
         if (alternative.file.empty())

@@ -7,8 +7,8 @@
 // press on a ship's icon targets it.
 //
 // The HUD build hands it the marker sheet and the world's lists and layers;
-// it owns none of them. The game frame copies the one zoom value
-// (Hud::radarZoom) into it each frame.
+// it owns none of them. The game frame hands it the current range (the
+// game tick's two sweep counters) and the zoom (Hud::radarZoom) each frame.
 //
 // Main thread only.
 
@@ -89,7 +89,8 @@ public:
     const std::uint8_t* explored = nullptr;
     // The ship last targeted by a click on the radar.
     int lastTargeted = 0;
-    // The scan beacon's two pulse counters, which the game tick advances.
+    // The scan beacon's two pulse counters, which the game tick advances
+    // and the game frame hands over with the zoom.
     const int* pulse1 = nullptr;
     const int* pulse2 = nullptr;
     // The view of the last draw.

@@ -4,12 +4,11 @@
 #include "client/asset/asset_loader.h"
 #include "client/stretch/bitmap_font.h"
 #include "client/stretch/fixed_sheets.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/render_target.h"
-#include "client/stretch/window_backend.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
 
 void installAssetDrawing()
 {
@@ -30,12 +29,10 @@ void installAssetDrawing()
         static LoadingScreenPace pace;
         return pace.due(LoadingScreenPace::Clock::now());
     };
-    drawing.present = [] {
-        if (sf::RenderWindow* window = windowBackend().window()) {
-            window->display();
-            window->clear(sf::Color::Black);
-        }
-    };
+    // The window update presents the picture: it draws both interfaces as
+    // they stand over it (the older HUD is built before the newer
+    // interface's loading steps), shows the window and clears it.
+    drawing.present = [] { updateWindow(0.0f); };
     CVAClient::AssetImageRender::setPaintInto(
         [](sf::RenderTexture& target, const std::function<void()>& paint) { paintInto(target, paint); });
 }

@@ -209,10 +209,12 @@ void draw_splash()
     const int height = GameScreen::screenHeight;
     if (splash_screen != 0) {
         drawSplashCentered(0);
+        // The green row shows what the shared status text holds: the last
+        // status, or the version line that an earlier frame formatted into it.
         centred_text(width / 2, height - 40, colorGreen, false, loadingStatusText);
         centred_text(width / 2, height - 50, colorDarkGreen, false, "Corvessa");
-        // The status row keeps the last status: the version has its own row.
-        centred_text(width / 2, height - 30, colorDarkGreen, false, std::string("Version ") + "0.5" + " " + "Beta");
+        loadingStatusText = std::string("Version ") + "0.5" + " " + "Beta";
+        centred_text(width / 2, height - 30, colorDarkGreen, false, loadingStatusText);
     } else if (game_in_progress == 0 && !player_exists()) {
         drawSplashCentered(0);
     }
@@ -336,6 +338,8 @@ void updateFrame(float seconds)
 
     if (game_in_progress != 0) {
         if (auto* radar = find_widget<CVClient::GuiWindowRadar>("radar")) {
+            radar->pulse1 = &tick.sweepA;
+            radar->pulse2 = &tick.sweepB;
             radar->zoom = Hud::radarZoom;
         }
         // Only beside a side panel, which this HUD does not build.

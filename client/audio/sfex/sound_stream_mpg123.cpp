@@ -39,9 +39,6 @@ SoundStreamMpg123::SoundStreamMpg123()
         handle_ = nullptr;
         return;
     }
-    // The decoder's own messages would add a second line to each failure,
-    // which the stream reports itself.
-    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     mpg123_replace_reader_handle(handle_, mpg123::memoryRead, mpg123::memorySeek, mpg123::memoryCleanup);
 }
 

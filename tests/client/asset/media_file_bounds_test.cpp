@@ -1,8 +1,9 @@
 // The media files the client reads from its folders (pictures, fonts, sounds,
 // music) are read only when they are regular files within their kind's
 // bound: a FIFO, a link to an endless device, a socket, a folder or a file
-// over the bound is refused at once with one warning that names it, and what
-// it was for fails as for a missing file.
+// over the bound is refused at once with one warning that names it (a folder
+// by a font's name is simply no font file), and what it was for fails as for
+// a missing file.
 
 #include "client/asset/asset_fixture.h"
 
@@ -95,7 +96,17 @@ TEST_F(MediaFileBounds, AFontThatIsNoRegularFileOrTooLargeIsRefusedByNameAndFail
         recordAll(&font);
         clearJournal();
         font.load();
-        EXPECT_EQ(warnings(), std::vector<std::string>{"Font '" + path + "'" + row.reason + ", not loaded!"});
+        if (row.stand == Stand::Folder) {
+            // A folder is no font file: the lookup finds nothing and says so
+            // at Debug, as for a missing font, without a warning.
+            EXPECT_EQ(warnings(), std::vector<std::string>{});
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const assettest::Line& line) {
+                return line.level == Trellum::Logger::Debug &&
+                       line.text.ends_with("]}->findFile() No file found for name: 'gui'");
+            }));
+        } else {
+            EXPECT_EQ(warnings(), std::vector<std::string>{"Font '" + path + "'" + row.reason + ", not loaded!"});
+        }
         // As a missing font: the load fails, and the font stays empty.
         EXPECT_EQ(std::count(journal.begin(), journal.end(), "failed"), 1);
         EXPECT_EQ(std::count(journal.begin(), journal.end(), "succeeded"), 0);

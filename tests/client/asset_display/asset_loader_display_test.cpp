@@ -349,6 +349,9 @@ TEST_F(AssetLoaderDisplay, EachMissingOrWrongNameIsItsOwnFatalError)
         {"shader_vignette", "", false, {"Asset \"shader_vignette\" is undefined!"}},
         {"graphic_space", "", false, {}},
         {"graphic_space", "", true, {"Asset \"graphic_space\" is undefined!"}},
+        // The cursor sheet is looked up by name where it is drawn, and a
+        // client without it goes on.
+        {"graphic_cursor", "", false, {}},
     };
     for (const Row& row : rows) {
         AssetProvider::destroy();

@@ -65,17 +65,53 @@ std::vector<std::string> errorLines(const std::string& text)
 
 } // namespace
 
+// The lines that the stream writes itself, and the others (the decoder's).
+static std::vector<std::string> streamLines(const std::vector<std::string>& lines, bool own)
+{
+    std::vector<std::string> picked;
+    for (const std::string& line : lines)
+        if ((line.rfind("SoundStreamMpg123::", 0) == 0) == own)
+            picked.push_back(line);
+    return picked;
+}
+
 TEST(Mp3Stream, MissingFileFailsWithOneLine)
 {
     DrivenStream stream;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(stream.openFromFile("/nonexistent/missing.mp3"));
     const std::vector<std::string> lines = errorLines(testing::internal::GetCapturedStderr());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("SoundStreamMpg123::openFromFile() @mpg123_open(): ", 0), 0u) << lines[0];
+    const std::vector<std::string> own = streamLines(lines, true);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].rfind("SoundStreamMpg123::openFromFile() @mpg123_open(): ", 0), 0u) << own[0];
+    EXPECT_EQ(lines.back(), own[0]);
     EXPECT_EQ(stream.getStatus(), sf::SoundSource::Stopped);
     sf::SoundStream::Chunk chunk;
     EXPECT_FALSE(stream.onGetData(chunk));
+}
+
+// The decoder is left to speak for itself: its own notes on a file it cannot
+// read reach the standard error stream ahead of the stream's line.
+TEST(Mp3Stream, TheDecodersOwnMessagesReachStandardError)
+{
+    testsupport::TempFolder folder("corvessa_mp3stream_junk");
+    std::string junk;
+    for (int i = 0; i < 3000; ++i)
+        junk += "This is not an MP3 file at all.\n";
+    testsupport::writeBytes(folder / "junk.mp3", junk);
+    const struct {
+        const char* what;
+        std::string path;
+    } rows[] = {{"missing file", "/nonexistent/missing.mp3"}, {"96 KB of text", folder / "junk.mp3"}};
+    for (const auto& row : rows) {
+        DrivenStream stream;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(stream.openFromFile(row.path)) << row.what;
+        const std::vector<std::string> lines = errorLines(testing::internal::GetCapturedStderr());
+        EXPECT_FALSE(streamLines(lines, false).empty()) << row.what;
+        ASSERT_FALSE(lines.empty()) << row.what;
+        EXPECT_EQ(lines.back().rfind("SoundStreamMpg123::openFromFile() @", 0), 0u) << row.what << ": " << lines.back();
+    }
 }
 
 TEST(Mp3Stream, SeekThenReadToTheEnd)

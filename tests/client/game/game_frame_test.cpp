@@ -597,6 +597,9 @@ TEST_F(GameFrame, OverlaysFollowTheWorld)
                                         "draw_instance_reset_button", "draw_hardcore_button", "drawAreaMap",
                                         "show_game_cursor"}));
     EXPECT_EQ(radar.zoom, 2);
+    // With the zoom it gets the current range: the tick's two sweep counters.
+    EXPECT_EQ(radar.pulse1, &gameTick().sweepA);
+    EXPECT_EQ(radar.pulse2, &gameTick().sweepB);
     EXPECT_EQ(dialogMode, 0);
 }
 
@@ -699,8 +702,22 @@ TEST_F(GameFrame, SplashShowsTheStatusTitleAndVersion)
     EXPECT_EQ(texts, (std::vector<Text>{{512, 728, green, false, "Loading..."},
                                         {512, 718, darkGreen, false, "Corvessa"},
                                         {512, 738, darkGreen, false, "Version 0.5 Beta"}}));
-    // The next frame shows the same status, not the version a second time.
-    EXPECT_EQ(loadingStatusText, "Loading...");
+    // The version line went into the shared status text: the next frame's
+    // green row shows it, until a new status is written there.
+    EXPECT_EQ(loadingStatusText, "Version 0.5 Beta");
+    const struct {
+        const char* status; // written before the frame; null: none
+        const char* greenRow;
+    } frames[] = {{nullptr, "Version 0.5 Beta"}, {"Disconnected", "Disconnected"}, {nullptr, "Version 0.5 Beta"}};
+    for (const auto& frame : frames) {
+        texts.clear();
+        if (frame.status != nullptr)
+            loadingStatusText = frame.status;
+        updateFrame(0.0f);
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[0], (Text{512, 728, green, false, frame.greenRow}));
+        EXPECT_EQ(texts[2], (Text{512, 738, darkGreen, false, "Version 0.5 Beta"}));
+    }
 }
 
 TEST_F(GameFrame, NavigationTextAndRepeatedGoto)

@@ -19,6 +19,12 @@
 #include "client/legacyui/hud_state.h"
 #include "client/legacyui/captain_log_notice.h"
 #include "client/stretch/vudavir_evod.h"
+#include "client/stretch/asset_drawing.h"
+#include "client/asset/asset_loader.h"
+#include "client/asset/loading_screen.h"
+#include "client/legacyui/gui_widget.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_registry.h"
 #include "game_tick_fixture.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -409,3 +415,38 @@ TEST_F(GameTick, PendingScreenshotIsAnsweredInTheTextLog)
 }
 
 } // namespace
+
+namespace {
+
+// An older-interface widget that counts its draws.
+struct DrawCounter : CVClient::GuiWidget {
+    DrawCounter() : CVClient::GuiWidget(0, 0) {}
+    void draw(float, int, int) override { ++draws; }
+    void update(float, CVClient::GuiMouseState*, int, int) override {}
+    int draws = 0;
+};
+
+} // namespace
+
+// The loading screen is presented through the window update: the older
+// interface, when it stands already (as while the newer interface loads),
+// is drawn over it, the frame is counted and the draw counters roll.
+TEST_F(GameTick, TheLoadingScreenIsPresentedThroughTheWindowUpdate)
+{
+    installAssetDrawing();
+    CVAClient::AssetLoader::drawing().pictureDue = {};
+    makeRegistry();
+    auto* counter = new DrawCounter();
+    widgetRegistry->root->addChild(counter);
+    const bool savedScreen = loadingScreen;
+    loadingScreen = true;
+    drawCalls = 5;
+    CVAClient::AssetLoader::showStatus("Loading GUI (Core)...");
+    EXPECT_EQ(counter->draws, 1);
+    EXPECT_EQ(drawCalls, 0);
+    EXPECT_GE(lastDrawCalls, 5);
+    CVAClient::AssetLoader::showStatus("");
+    EXPECT_EQ(counter->draws, 2);
+    loadingScreen = savedScreen;
+    CVAClient::AssetLoader::drawing() = {};
+}

@@ -223,9 +223,10 @@ TEST_F(ConnectionLoop, DisconnectAndReconnectInOneFrameResetAndConnectAgain)
 
     EXPECT_EQ(broadcasts(),
               (std::vector<std::string>{"doClientConnect", "doClientDisconnect", "doClientReconnect", "doClientConnect"}));
-    // Behind the launcher the title screen keeps showing the last status
-    // until the reconnect replaces it.
-    const std::vector<std::string> expectedShown = {"Disconnected", "<route>", "Disconnected", "Reconnecting..."};
+    // Each status shows on the title screen in the frame that follows it;
+    // the frames after show the version line, which went into the status
+    // text, until the reconnect writes its own.
+    const std::vector<std::string> expectedShown = {"Disconnected", "<route>", "Reconnecting..."};
     std::vector<std::string> statusShown;
     for (const std::string& text : shown)
         if ((text == "Disconnected" || text == "<route>" || text == "Reconnecting...")
