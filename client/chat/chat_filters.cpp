@@ -188,6 +188,11 @@ bool ChatFilterEntry::matches(const std::string& text, Target kind) const
         return false;
     switch (type_) {
     case RegularExpression:
+        // The cost bounds a pattern passed hold for lines up to this length
+        // only; matching work grows with the line, so a longer one would let
+        // a filter hold the main thread past them. Such a line is not tried
+        // (a server segment carries at most 255 bytes, so none comes that
+        // way); the plain comparisons still apply to it.
         if (!regex_ || text.size() > maxRegexLineLength)
             return false;
         try {
@@ -253,6 +258,9 @@ std::vector<ChatFilterEntry> readChatFilterFile(const std::string& path)
     // read, a wide unit per byte, until the start ended in std::bad_alloc,
     // and a FIFO hung it before the window.
     if (!file.load(path, DataFiles::chatFilterBytes)) {
+        // The file ships with the client. Without this line a missing one
+        // left only "Loaded 0 filters." in the log, a failed read reported
+        // as a load.
         if (!DataFiles::logRefusal(path, file.loadStatus(), DataFiles::chatFilterBytes, Log::ChannelFilter,
                                    Log::LevelWarning))
             logFilter("Failed to read chat filters from '" + path + "'", Log::LevelWarning);

@@ -116,6 +116,43 @@ TEST_F(ChatFilters, LoadedFiltersDropWhatTheyMatch)
     EXPECT_TRUE(recorder.printed().empty());
 }
 
+// A regular expression is tried on lines up to the length its cost bounds
+// hold for; a longer line passes it, while the plain comparisons still see
+// every line whole.
+TEST_F(ChatFilters, RegularExpressionsAreTriedOnLinesUpToTheirBoundOnly)
+{
+    const std::string longest(ChatFilterEntry::maxRegexLineLength, 'a');
+    const std::string longer = longest + "a";
+    testsupport::writeBytes(folder / "Data/ChatFilters.ini",
+                            "[Spam]\ntype=RegularExpression\nfilter=a*\ntarget=Text\n"
+                            "[Hello]\ntype=String\nfilter=" + longer + "b\ntarget=Local\n");
+    loadChatFilters();
+    const FilterRow rows[] = {
+        {"aaa", Target::Text, true},
+        {longest, Target::Text, true},
+        {longer, Target::Text, false},
+        {longer + "b", Target::Local, true},
+        {longer, Target::Local, false},
+    };
+    for (const FilterRow& row : rows)
+        EXPECT_EQ(applyChatFilters(row.text, row.kind), row.dropped) << row.text.size();
+}
+
+// A missing filter file loads no filter and says so in the log, besides the
+// count of the load.
+TEST_F(ChatFilters, AMissingFileIsLoggedAndLoadsNoFilter)
+{
+    ::unlink((folder / "Data/ChatFilters.ini").c_str());
+    loadChatFilters();
+    EXPECT_TRUE(chatFiltersForTesting().empty());
+    EXPECT_FALSE(applyChatFilters("Buy gold now", Target::Text));
+    const std::vector<std::string> expected = {
+        "CVA.Filter.Warning> Failed to read chat filters from '" + chatFilterFilePath() + "'\r\n",
+        "CVA.Client.Info> Loaded 0 filters.\r\n"};
+    EXPECT_EQ(logged(), expected);
+    EXPECT_TRUE(recorder.printed().empty());
+}
+
 TEST_F(ChatFilters, FilterCommandListsEnablesAndDisables)
 {
     loadChatFilters();
