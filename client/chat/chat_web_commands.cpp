@@ -57,7 +57,7 @@ Trellum::JsonObject topObject(const std::string& body)
 
 // --- Web requests --------------------------------------------------------------------
 
-ChatWebReply chatWebRequest(const std::string& url, const std::map<std::string, std::string>& parameters,
+ChatWebReply chatWebRequest(const std::string& url, const ChatWebParameters& parameters,
                             const std::map<std::string, std::string>& formFields, const std::string& caFile)
 {
     ChatWebReply reply;
@@ -325,14 +325,14 @@ void ChatCommandClock::printSentence()
 
 void ChatCommandClock::printDiscordianDate(const ChatInput& input)
 {
-    std::map<std::string, std::string> query;
+    ChatWebParameters query;
     if (!input.param1().empty())
-        query["year"] = input.param1();
+        query.emplace_back("year", input.param1());
     if (!input.param2().empty())
-        query["month"] = input.param2();
+        query.emplace_back("month", input.param2());
     if (!input.param3().empty())
-        query["day"] = input.param3();
-    query["output"] = "json";
+        query.emplace_back("day", input.param3());
+    query.emplace_back("output", "json");
     const ChatWebReply reply = chatWebRequest(Services::chatAddresses().dates, query, {});
     std::string text;
     if (chatReplyDiscordianDate(reply.body, text))

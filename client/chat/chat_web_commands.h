@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CVAClient {
@@ -35,9 +36,13 @@ struct ChatWebReply {
     std::string body; // "" unless the reply counts
 };
 
+// Query parameters in the order a command sets them: the request's
+// parameter table keeps them in buckets by that order.
+using ChatWebParameters = std::vector<std::pair<std::string, std::string>>;
+
 // One GET (no form fields) or multipart POST; parameters go to the query of
 // a GET in the parameter table's order. caFile as the [api] key gives it.
-ChatWebReply chatWebRequest(const std::string& url, const std::map<std::string, std::string>& parameters,
+ChatWebReply chatWebRequest(const std::string& url, const ChatWebParameters& parameters,
                             const std::map<std::string, std::string>& formFields, const std::string& caFile = "");
 // The texts the commands take from a reply body; "" when it has none.
 std::string chatReplyJoke(const std::string& body);          // "value"

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <set>
 
 using namespace CVAClient;
 using testsupport::ReceivedRequest;
@@ -31,25 +30,6 @@ std::string webFormField(const std::string& body, const std::string& name)
     if (start == std::string::npos || end == std::string::npos)
         return "(none)";
     return body.substr(start + 4, end - start - 4);
-}
-
-// The query pairs of a request target, as "key=value" texts.
-std::multiset<std::string> webQueryPairs(const std::string& target)
-{
-    std::multiset<std::string> pairs;
-    const std::size_t question = target.find('?');
-    if (question == std::string::npos)
-        return pairs;
-    std::string rest = target.substr(question + 1);
-    std::size_t start = 0;
-    while (start <= rest.size()) {
-        const std::size_t amp = rest.find('&', start);
-        pairs.insert(rest.substr(start, amp == std::string::npos ? std::string::npos : amp - start));
-        if (amp == std::string::npos)
-            break;
-        start = amp + 1;
-    }
-    return pairs;
 }
 
 ScriptedReply webReply(int status, std::string body)
@@ -125,9 +105,9 @@ const WebRow webRows[] = {
     {"/tessary", webReply(200, "not json"), "/jokes/random", {}, {"Red: Something went wrong!"}, {}},
     {"/gorrik", webReply(200, R"({"value":"/exit #4#%n"})"), "/jokes/random", {}, {"Green: /exit #4#%n"}, {}},
     {"/brannock", webReply(200, "null"), "/jokes/random", {}, {"Red: Something went wrong!"}, {}},
-    {"/ddate 3178", webReply(200, R"({"ddate":"Boomtime"})"), "?year=3178&output=json", {}, {"Green: Boomtime"}, {}},
-    {"/ddate", webReply(200, R"({"other":1})"), "?output=json", {}, {"Red: Something went wrong!"}, {}},
-    {"/ddate a b c", webReply(200, R"({"ddate":""})"), "?year=a&month=b&day=c&output=json", {}, {"Green: "}, {}},
+    {"/ddate 3178", webReply(200, R"({"ddate":"Boomtime"})"), "/?output=json&year=3178", {}, {"Green: Boomtime"}, {}},
+    {"/ddate", webReply(200, R"({"other":1})"), "/?output=json", {}, {"Red: Something went wrong!"}, {}},
+    {"/ddate a b c", webReply(200, R"({"ddate":""})"), "/?output=json&year=a&day=c&month=b", {}, {"Green: "}, {}},
     {"/google x", webReply(404, ""), "/ajax/services/search/web?v=1.0&q=x&userip=127.0.0.1", {},
      {"Red: Error 404 - Not Found!"}, {}},
     {"/search x", webReply(200, R"({"responseData":{}})"), "/ajax/services/search/web?v=1.0&q=x&userip=127.0.0.1",
@@ -163,13 +143,12 @@ TEST_P(WebLookupCommands, RequestPrintsAndSends)
         EXPECT_TRUE(requests.empty());
     } else {
         ASSERT_EQ(requests.size(), 1u);
+        // Query pairs go in the parameter table's order, which the order the
+        // command sets them in decides: year, month, day, output keeps output
+        // and year in one bucket and day before month in the other.
+        EXPECT_EQ(requests[0].target, row.target);
         if (row.target.find('?') != std::string::npos && row.target.find("?Calc") == std::string::npos) {
-            // Query pairs go in the parameter table's order: compared as a set.
             EXPECT_EQ(requests[0].method, "GET");
-            EXPECT_EQ(webQueryPairs(requests[0].target), webQueryPairs(row.target));
-            EXPECT_EQ(requests[0].path(), row.target.front() == '?' ? "/" : row.target.substr(0, row.target.find('?')));
-        } else {
-            EXPECT_EQ(requests[0].target, row.target);
         }
         for (const auto& [name, value] : row.fields) {
             EXPECT_EQ(webFormField(requests[0].body, name), value) << name;
