@@ -144,7 +144,7 @@ std::vector<LevelLocation> parseLevelRows(const std::vector<std::vector<std::str
     return locations;
 }
 
-void loadLevelTable()
+void loadLevelData()
 {
     if (loaded)
         return;

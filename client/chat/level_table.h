@@ -57,7 +57,7 @@ constexpr std::int32_t quadOf(std::int32_t tile)
 void setLevelTableConsoleForTesting(std::function<void(const std::string&)> console);
 
 // Reads the table unless it is loaded already. Program start-up calls it.
-void loadLevelTable();
+void loadLevelData();
 // Turns the rows of a level file into locations, tracing each to the
 // console as the loader does; the row count is what the loader printed as
 // processed.
@@ -89,4 +89,4 @@ public:
 } // namespace CVAClient
 
 // The start-up's name for the loader.
-using CVAClient::loadLevelTable;
+using CVAClient::loadLevelData;

@@ -524,7 +524,7 @@ int programMain(int argc, char** argv)
     game_start_time = platform::tickCount64();
 
     applyAudioVolumes();
-    loadLevelTable();
+    loadLevelData();
     Discord::create();
     add_captain_log("Game has been loaded.");
     showLoadingStatus("Done!");

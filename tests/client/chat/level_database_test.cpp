@@ -33,7 +33,7 @@ public:
             testsupport::writeBytes(folder / "Data/LevelData.tsv", content);
         setWorkingDirectories(folder.path(), folder.path());
         setLevelTableConsoleForTesting([this](const std::string& text) { trace.push_back(text); });
-        loadLevelTable();
+        loadLevelData();
     }
     ~LevelFolder() { setLevelTableConsoleForTesting({}); }
 
@@ -69,7 +69,7 @@ TEST_F(LevelDatabase, LoaderTracesEveryRowAndKeepsTheGoodOnes)
     EXPECT_FALSE(levelLocations()[2].hasMobs());
     // Loaded once: a second call reads nothing.
     level.trace.clear();
-    loadLevelTable();
+    loadLevelData();
     EXPECT_TRUE(level.trace.empty());
 }
 
@@ -80,7 +80,7 @@ TEST_F(LevelDatabase, TraceGoesToStandardOutputByDefault)
     testsupport::writeBytes(folder / "Data/LevelData.tsv", "1\t2\tfalse\t1\t5\tCythris\tN\r\n");
     setWorkingDirectories(folder.path(), folder.path());
     ::testing::internal::CaptureStdout();
-    loadLevelTable();
+    loadLevelData();
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Loading level data from tsv file...\nLevel data file loaded!\n"
                    "Location: 1\t2\tfalse\t1\t5\tCythris\tN\nProcessed 1 records that contained 1 locations!\n");
@@ -114,7 +114,7 @@ TEST_F(LevelDatabase, MissingFileLeavesTheTableEmpty)
                                                             "Red: Level database is empty!", "Lavender: ---"}));
     // Not loaded: a later call tries again.
     level.trace.clear();
-    loadLevelTable();
+    loadLevelData();
     EXPECT_EQ(level.trace.size(), 2u);
 }
 

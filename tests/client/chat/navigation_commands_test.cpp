@@ -21,7 +21,7 @@ public:
         testsupport::writeBytes(folder / "Data/LevelData.tsv", content);
         setWorkingDirectories(folder.path(), folder.path());
         setLevelTableConsoleForTesting([](const std::string&) {});
-        loadLevelTable();
+        loadLevelData();
     }
     testsupport::TempFolder folder{"corvessa_nav"};
 };

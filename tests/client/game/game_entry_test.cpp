@@ -469,7 +469,7 @@ TEST_F(GameEntry, ThePlayersDetailSetsTheLevelThatDetailsAndLevelSearchFollow)
     // Columns: quadrant x and y, PvP, lowest and highest level, sector, name.
     testsupport::writeBytes(folder / "Data/LevelData.tsv", "6\t6\tfalse\t11\t13\tCythris\tAnvil Reach\n");
     setWorkingDirectories(folder.path(), folder.path());
-    CVAClient::loadLevelTable();
+    CVAClient::loadLevelData();
     const auto detail = [](int id, int level) {
         std::string name = "raider";
         name.resize(32, '\0');

@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     Configurator::populateIgnores();
     loadChatFilters();
     setLevelTableConsoleForTesting([](const std::string& text) { std::cerr << text; });
-    loadLevelTable();
+    loadLevelData();
 
     chatSetCallbacks([](std::string text, sf::Color colour) { std::cout << chatColorNameForTesting(colour) << ": " << text << '\n'; },
                      [](std::string text) { std::cout << "send: " << text << '\n'; });
