@@ -355,6 +355,9 @@ void GuiWindowEditorItem::onStepButton(int row, int step)
     if (!field)
         return;
     const CVAClient::KeyboardModifiers keys = CVAClient::GuiKeyboard::modifiers();
+    // Summed in 64 bits: a typed text near the int limit plus a step
+    // overflowed an int (undefined; the value jumped to the other end of
+    // the range).
     std::int64_t amount = step;
     if (keys.shift)
         amount = step * 10;
@@ -765,6 +768,8 @@ void GuiWindowEditorItem::humanizeNum(int k, std::int32_t v)
         }
         break;
     case 5:
+        // In 64 bits: a loaded record's thrust times 10 overflows an int from
+        // 214748365 on (undefined, a wrong or negative text).
         if (k == 1)
             out = "Thrust: " + std::to_string(static_cast<std::int64_t>(v) * 10);
         else if (k == 2)

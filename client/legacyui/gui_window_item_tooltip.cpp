@@ -195,8 +195,8 @@ void GuiWindowItemTooltip::buildRows(ItemStructure& item)
         effects = systemEffects(item, equipped);
         h = 95 + 10 * static_cast<int>(effects.size());
     } else if (item.type == typeWeapon) {
-        statsRows.push_back(liveRow("Damage:", 25, &item.num4));
-        statsRows.push_back(liveRow("Delay:", 35, &item.num9));
+        statsRows.push_back(fixedRow("Damage:", 25, valueOffset, std::to_string(item.num4), colorGreen));
+        statsRows.push_back(fixedRow("Delay:", 35, valueOffset, std::to_string(item.num9), colorGreen));
         statsRows.push_back(fixedRow("DPS:", 45, valueOffset, weaponDpsText(&item), colorGreen));
         auto* row = find_widget<GuiWidgetItemSlotCollection>("weap_slots");
         const ItemStructure* hull = ships[playerSlot].hull_item;

@@ -139,6 +139,8 @@ std::int32_t GuiWindowShop::shownPrice(const ItemStructure* item) const
     if (item == nullptr)
         return 0;
     if (planet != nullptr && planet->commerce_item == item) {
+        // Four times a price above 536870911 overflows an int (undefined, a
+        // negative price): held at the int range.
         const long long fourfold = 4LL * item->cost;
         return static_cast<std::int32_t>(std::clamp<long long>(fourfold, std::numeric_limits<std::int32_t>::min(),
                                                                std::numeric_limits<std::int32_t>::max()));
@@ -159,6 +161,10 @@ void GuiWindowShop::draw(float elapsed, int parentX, int parentY)
     GuiWindow::draw(elapsed, parentX, parentY);
     totalText.clear();
     listedCount = 0;
+    // The total is summed in 64 bits: amounts up to 10000 times prices up to
+    // 2147483647 overflow an int (undefined; a wrapped, negative total came
+    // out white and let a purchase look affordable). The text shows at most
+    // the largest int.
     total = 0;
     for (int k = 0; k < cargoCount; ++k) {
         const auto i = static_cast<std::size_t>(k);

@@ -209,6 +209,7 @@ TEST_F(ItemEditorWindow, HumanizedTexts)
         {1, 7, 200, "Skill Type: Unknown"},
         {1, 3, 12, "Psion ID: 12"},
         {5, 1, 25, "Thrust: 250"},
+        {5, 1, 214748365, "Thrust: 2147483650"},
         {14, 2, 7, "Type: Spin"},
         {14, 4, 300, "Mass: 300 kt"},
         {14, 5, 160, "Max Cargo: 10 kt"},
@@ -311,6 +312,12 @@ TEST_F(ItemEditorWindow, StepButtonsHonourTheModifiersAndTheRange)
     press(window->rows[Row::RowType].plus);
     EXPECT_EQ(field("Type")->getInt(), 2);
     EXPECT_EQ(window->typeText, "ITEM_UNDEFINED");
+
+    // A typed text at the int limit steps to the row's maximum.
+    field("BioexID")->setText("2147483647");
+    keys.control = true;
+    press(window->rows[Row::RowBioex].plus);
+    EXPECT_EQ(field("BioexID")->getInt(), 2114125312);
 }
 
 TEST_F(ItemEditorWindow, LoadAndBuildKeepEveryField)

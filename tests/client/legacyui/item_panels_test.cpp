@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +195,31 @@ TEST_F(ItemTooltip, WeaponDpsAgainstEachHullSlot)
     const auto rows = CVClient::weaponEffects(negative, {nullptr});
     EXPECT_EQ(rows[0].value, "-5.00");
     EXPECT_EQ(rows[0].colour, lossColour);
+}
+
+TEST_F(ItemTooltip, WeaponStatsAreTheTextsOfWhenTheItemWasShown)
+{
+    ItemStructure gun = weaponItem(50, 20);
+    tooltip->showItem(&gun);
+    ASSERT_EQ(tooltip->statsRows.size(), 3u);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Damage:", "50"}, {"Delay:", "20"}, {"DPS:", "25.00"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(tooltip->statsRows[i]->fixedLabel, expected[i].first);
+        EXPECT_EQ(tooltip->statsRows[i]->valueCache, expected[i].second);
+    }
+
+    // Only attribute rows follow the record; damage and delay stay as built.
+    gun.num4 = 60;
+    gun.num9 = 30;
+    tooltip->draw(0.0f, 0, 0);
+    std::vector<std::string> drawn;
+    for (const CanvasCall& call : calls("text"))
+        drawn.push_back(call.text);
+    for (const char* shown : {"50", "20", "25.00"})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), shown), drawn.end()) << shown;
+    for (const char* changed : {"60", " 60", "30", " 30", " 50", " 20"})
+        EXPECT_EQ(std::find(drawn.begin(), drawn.end(), changed), drawn.end()) << changed;
 }
 
 TEST_F(ItemTooltip, StandsBesideTheSlotAndClosesWhenTheMouseLeaves)

@@ -284,6 +284,20 @@ TEST_F(ShopWindow, TotalsBeyondTheIntRangeStayRed)
     EXPECT_EQ(shop->totalColor, sf::Color(255, 20, 45));
 }
 
+TEST_F(ShopWindow, TheSpecialItemsFourfoldPriceStaysWithinTheIntRange)
+{
+    struct Case {
+        int cost;
+        std::int32_t shown;
+    };
+    for (const Case& c : {Case{536870911, 2147483644}, Case{536870912, 2147483647}, Case{2147483647, 2147483647},
+                          Case{-536870913, -2147483647 - 1}}) {
+        ItemStructure* special = good(500, 18, c.cost);
+        planet.commerce_item = special;
+        EXPECT_EQ(shop->shownPrice(special), c.shown) << c.cost;
+    }
+}
+
 // --- Paint shop ----------------------------------------------------------------------------
 
 class PaintShop : public legacytest::WidgetTest {
