@@ -71,6 +71,10 @@ std::string aboutCopyright()
     return aboutCopyright(localtime_r(&now, &local));
 }
 
+// The lines of the libraries this build takes from the system name them as
+// linked, with their versions. A line that kept "(embedded)" for the XML
+// reader, "from Windows" for the TLS back end or a version of the Discord
+// SDK would tell the player something false: none of those hold here.
 GuiWindowAbout::Dependencies aboutDependencies()
 {
     const std::string tls = curlTlsBackEnd();

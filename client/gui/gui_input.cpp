@@ -451,7 +451,10 @@ void Gui::handleEvent(const float& seconds, GuiEvent& event, PointerTaker taker)
         return;
 
     // The pointer sees a wheel turn after the widgets, also one they took,
-    // so Ctrl and the wheel both step a slider and tint the pointer.
+    // so Ctrl and the wheel both step a slider and tint the pointer. Asked
+    // first, the pointer took every turn with Ctrl held for its tint: the
+    // slider's step of 100 and the list's page scroll, which their help
+    // texts promise for Ctrl and the wheel, never happened.
     GuiWidget* cursor = layer(4);
     const bool wheel = e.type == sf::Event::MouseWheelScrolled;
     if (cursor != nullptr && !wheel)

@@ -4,6 +4,7 @@
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/gui.h"
 #include "client/gui/widget/gui_widget.h"
+#include "client/gui/widget/gui_widget_label.h"
 #include "trellum/text.h"
 
 namespace CVAClient {
@@ -59,8 +60,13 @@ std::string Gui::featureList(GuiWidget* widget, const std::string& separator)
         if (present)
             list += std::string(name) + separator;
     }
-    if (widget->getType() == GuiType::WidgetLabel)
-        list += "readableValue" + separator + "watchableValue" + separator;
+    const auto* label = widget->getType() == GuiType::WidgetLabel ? dynamic_cast<const GuiWidgetLabel*>(widget) : nullptr;
+    if (label != nullptr) {
+        if (label->hasReadableValue())
+            list += "readableValue" + separator;
+        if (label->hasWatchableValue())
+            list += "watchableValue" + separator;
+    }
     return Trellum::trimRight(list, separator);
 }
 

@@ -330,7 +330,7 @@ std::string GuiFeatureWatchable::checkedFormat(const std::string& format, const 
         result += letter;
         i = j;
     }
-    return found ? result : std::string();
+    return result;
 }
 
 std::string GuiFeatureWatchable::valueText() const

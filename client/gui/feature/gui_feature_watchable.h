@@ -103,7 +103,8 @@ public:
     // number, a %d for a text, a second conversion) is refused and the
     // default text shown: printf would read an argument that was never
     // passed or take a number for a text's address, printing garbage or
-    // crashing the client on a format typed into the Watcher.
+    // crashing the client on a format typed into the Watcher. A format
+    // without a conversion is shown as it stands.
     static std::string checkedFormat(const std::string& format, const Watch& type);
 
 private:

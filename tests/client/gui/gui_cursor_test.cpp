@@ -6,6 +6,7 @@
 #include "gui_test_support.h"
 
 #include "client/folders/working_directories.h"
+#include "client/gui/feature/gui_feature_ranging.h"
 #include "client/gui/feature/gui_feature_texturable.h"
 #include "client/gui/gui_loader.h"
 #include "client/gui/widget/gui_widget_cursor.h"
@@ -134,10 +135,13 @@ TEST_F(GuiCursorTest, AWheelTurnAWidgetTookStillTintsThePointer)
     auto* slider = Gui::create<GuiWidgetSlider>("sld", window);
     slider->setPosition(10, 10);
     slider->setSize(150, 20);
+    slider->getRanging()->set<int>(0, 0, 1000, true);
     keys_.control = true;
     sf::Event over = events::wheel(320, 265, 1.0f);
     frame(over);
     EXPECT_EQ(cursor_->getColorIndex(), 1);
+    // The slider's help text promises a step of 100 for Ctrl and the wheel.
+    EXPECT_EQ(slider->getRanging()->getValue<int>(), 100);
     EXPECT_TRUE(gameEvents_.empty());
 }
 

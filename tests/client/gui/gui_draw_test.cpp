@@ -5,6 +5,7 @@
 
 #include "client/gui/feature/gui_feature_collectable.h"
 #include "client/gui/widget/gui_widget.h"
+#include "client/gui/widget/gui_widget_label.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST_F(GuiDraw, TreeTexts)
               "=== Hierarchy panel ==========\n"
               "+ GuiWidget(\"panel\") {collectable}: 3...\n"
               "  - GuiWidgetButton(\"btnOk\") {collectable}\n"
-              "  - GuiWidgetLabel(\"lblName\") {collectable,readableValue,watchableValue}\n"
+              "  - GuiWidgetLabel(\"lblName\") {collectable}\n"
               "  - GuiWidget(\"leaf\") {};\n"
               "Total: 4\n"
               "==============================\n");
@@ -132,6 +133,25 @@ TEST_F(GuiDraw, TreeTexts)
     // under a button's or a label's type: typed as what they are, they go.
     for (const char* name : {"btnOk", "lblName"})
         tree[name]->setType(GuiType::Widget);
+}
+
+// A label's value features are listed once the label has made them, like
+// every other feature.
+TEST_F(GuiDraw, LabelValueFeaturesAreListedOnceMade)
+{
+    auto* label = Gui::create<GuiWidgetLabel>("lblValue", Gui::layer(0));
+    const std::string own = Gui::featureList(label, ", ");
+    EXPECT_EQ(own, "accessible, colorizable");
+
+    label->getWatchableValue();
+    EXPECT_EQ(Gui::featureList(label, ", "), own + ", watchableValue");
+
+    label->setValue("42");
+    EXPECT_EQ(Gui::featureList(label, ", "), own + ", readableValue, watchableValue");
+
+    auto* valueOnly = Gui::create<GuiWidgetLabel>("lblOther", Gui::layer(0));
+    valueOnly->setValue("7");
+    EXPECT_EQ(Gui::featureList(valueOnly, ", "), own + ", readableValue");
 }
 
 TEST_F(GuiDraw, HierarchyHeaderLengths)

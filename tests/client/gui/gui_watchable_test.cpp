@@ -230,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{"ShortFormat", [](GuiFeatureWatchable& w) { w.watch(&shortFortyTwo); }, "%04d", "0042"},
         TextRow{"CharX", [](GuiFeatureWatchable& w) { w.watch(&ex); }, "", "x"},
         TextRow{"LongDouble", [](GuiFeatureWatchable& w) { w.watch(&quarter); }, "%.1f", "0.2"},
+        TextRow{"IntLiteral", [](GuiFeatureWatchable& w) { w.watch(&fortyTwo); }, "n/a 100%%", "n/a 100%"},
+        TextRow{"NoneLiteral", [](GuiFeatureWatchable& w) { w.reset(); }, "n/a", ""},
         TextRow{"DoubleWithD", [](GuiFeatureWatchable& w) { w.watch(&onePointFive); }, "%d", "1.5"},
         TextRow{"None", [](GuiFeatureWatchable& w) { w.reset(); }, "%d", ""}),
     [](const ::testing::TestParamInfo<TextRow>& info) { return std::string(info.param.name); });
