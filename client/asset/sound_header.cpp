@@ -630,7 +630,32 @@ private:
     mutable std::uint64_t windowStart_ = 0;
 };
 
+// Bytes already read whole.
+class HeldBytes : public Bytes {
+public:
+    explicit HeldBytes(const std::string& bytes) : bytes_(bytes) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const override
+    {
+        if (offset >= bytes_.size())
+            return 0;
+        const std::size_t n = std::min<std::size_t>(count, bytes_.size() - static_cast<std::size_t>(offset));
+        std::memcpy(out, bytes_.data() + offset, n);
+        return n;
+    }
+
+private:
+    const std::string& bytes_;
+};
+
 } // namespace
+
+std::string refusalOfBytes(const std::string& bytes, bool whole)
+{
+    const HeldBytes held(bytes);
+    const std::optional<Declared> declared = read(held, whole);
+    return declared ? refusal(*declared, bytes.size(), whole) : std::string();
+}
 
 std::optional<Declared> read(const Bytes& bytes, bool whole)
 {

@@ -86,6 +86,9 @@ std::string refusal(const Declared& declared, std::uint64_t fileSize, bool whole
 // for a sound, maxMusicFileBytes for music), is refused unread.
 std::string refusalOfFile(const std::string& path, bool whole);
 
+// The same for a file's bytes already read whole within its kind's bound.
+std::string refusalOfBytes(const std::string& bytes, bool whole);
+
 // The same for a music file, judged once while the client runs: a track is
 // opened again and again, and its file is read only at its first open (and
 // again when its size or time changed since). first, when given, says
