@@ -96,6 +96,12 @@ std::string refusalOfBytes(const std::string& bytes, bool whole);
 // is said once.
 std::string refusalOfMusic(const std::string& path, bool* first = nullptr);
 
+// The same for a music file the caller opened with platform::openDataFile
+// (within maxMusicFileBytes) and goes on to stream from: its header is read
+// through that descriptor, and its verdict kept against the descriptor's
+// size and time.
+std::string refusalOfOpenedMusic(const std::string& path, int fd, bool* first = nullptr);
+
 // Keeps the music file, as it is now, refused for the reason (the end of a
 // sentence naming it, "cannot be opened"): a file the decoder failed to
 // open is not opened again until it changes. Whether it was not refused
