@@ -34,6 +34,7 @@ constexpr unsigned long folderAttribute = 0x10;
 constexpr mode_t defaultFileMode = 0644;
 constexpr mode_t folderMode = 0755;
 constexpr mode_t permissionMask = 0755;
+constexpr mode_t ownerFileBits = S_IRUSR | S_IWUSR;
 
 // What one archive may write: without these bounds a small archive made to
 // expand (a few kilobytes declaring gigabytes, or lying about its sizes)
@@ -218,13 +219,18 @@ bool isFolderEntry(const unz_file_info64& info)
 
 // The mode a file is extracted with: the entry's permission bits without
 // group and other write and without set-user-id, set-group-id and sticky
-// bits, or 0644 when it carries none. Such a file is remembered, so that the
-// copy gives it the mode of the file it replaces (installedMode): an archive
-// without Unix modes once installed every file 0644, the client and the
-// patcher included, and the player could start neither.
+// bits, with the owner's read and write bits always, or 0644 when it carries
+// none. Such a file is remembered, so that the copy gives it the mode of the
+// file it replaces (installedMode): an archive without Unix modes once
+// installed every file 0644, the client and the patcher included, and the
+// player could start neither.
+// The owner's bits are added: an entry of mode 0200, 0044 or 0111 was
+// installed as it stood, so the owner could not read what it installed (the
+// next update that read or replaced it failed), and a client script of mode
+// 0100 could not be read by its shell while the run still ended with 0.
 mode_t fileModeOf(const unz_file_info64& info)
 {
-    return carriesMode(info) ? unixMode(info) & permissionMask : defaultFileMode;
+    return carriesMode(info) ? (unixMode(info) & permissionMask) | ownerFileBits : defaultFileMode;
 }
 
 // Notes whether the file just created at fd came from an entry without a

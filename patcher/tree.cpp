@@ -74,6 +74,10 @@ mode_t installedMode(const std::string& source, const std::string& replaced, boo
         const bool replaces = ::lstat(replaced.c_str(), &standing) == 0 && S_ISREG(standing.st_mode);
         mode = replaces ? standing.st_mode & 0777 : newFileMode;
     }
+    // The owner keeps reading and writing every installed file, whatever the
+    // file it replaces allowed: a file the owner could not read failed the
+    // next update that read or replaced it.
+    mode |= S_IRUSR | S_IWUSR;
     if (program)
         mode |= S_IXUSR | ((mode & 0444) >> 2);
     return mode;

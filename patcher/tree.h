@@ -32,7 +32,7 @@ constexpr const char* installTemporaryEnding = ".cvapatcher-tmp";
 // the file it replaces at replaced (a regular file, never followed as a
 // link), or 0644 where none stands. A program (the client, the patcher) is
 // always executable: each of its read bits gets its execute bit, the owner's
-// at least. Set-user-id, set-group-id and sticky bits are never given.
+// at least. The owner's read and write bits are always given. Set-user-id, set-group-id and sticky bits are never given.
 mode_t installedMode(const std::string& source, const std::string& replaced, bool program);
 
 // The first half of putting source at destination without ever writing into

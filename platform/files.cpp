@@ -215,18 +215,17 @@ int openDataFile(const std::string& path, std::size_t maxBytes, DataFileStatus* 
     return fd;
 }
 
-DataFileStatus readDataFile(const std::string& path, std::string& out, std::size_t maxBytes)
+DataFileStatus readOpenedDataFile(int fd, std::string& out, std::size_t maxBytes)
 {
     out.clear();
-    DataFileStatus status = DataFileStatus::Read;
-    const int fd = openDataFile(path, maxBytes, &status);
-    if (fd < 0)
-        return status;
     struct stat st{};
-    ::fstat(fd, &st);
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return DataFileStatus::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return DataFileStatus::NotRegular;
     // The announced size is within the bound; a file that grows while it is
     // read is still cut at the bound and refused.
-    out.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, maxBytes + 1));
+    out.resize(std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, maxBytes + 1));
     std::size_t have = 0;
     for (;;) {
         if (have == out.size()) {
@@ -234,11 +233,10 @@ DataFileStatus readDataFile(const std::string& path, std::string& out, std::size
                 break;
             out.resize(std::min<std::size_t>(out.size() * 2 + 4096, maxBytes + 1));
         }
-        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        const ssize_t n = ::pread(fd, out.data() + have, out.size() - have, static_cast<off_t>(have));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            ::close(fd);
             out.clear();
             return DataFileStatus::Unreadable;
         }
@@ -246,13 +244,30 @@ DataFileStatus readDataFile(const std::string& path, std::string& out, std::size
             break;
         have += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     if (have > maxBytes) {
         out.clear();
         return DataFileStatus::TooLarge;
     }
     out.resize(have);
     return DataFileStatus::Read;
+}
+
+DataFileStatus readDataFile(const std::string& path, std::string& out, std::size_t maxBytes)
+{
+    out.clear();
+    DataFileStatus status = DataFileStatus::Read;
+    const int fd = openDataFile(path, maxBytes, &status);
+    if (fd < 0)
+        return status;
+    status = readOpenedDataFile(fd, out, maxBytes);
+    ::close(fd);
+    return status;
+}
+
+bool copyOpenedDataFile(int fd, std::size_t maxBytes, const std::string& destination)
+{
+    std::string content;
+    return readOpenedDataFile(fd, content, maxBytes) == DataFileStatus::Read && replaceFile(destination, content);
 }
 
 std::string describeWritableFileStatus(WritableFileStatus status)

@@ -70,6 +70,16 @@ std::string describeDataFileStatus(DataFileStatus status, std::size_t maxBytes);
 int openDataFile(const std::string& path, std::size_t maxBytes, DataFileStatus* status = nullptr);
 // The whole of such a file: out holds its bytes when Read, nothing otherwise.
 DataFileStatus readDataFile(const std::string& path, std::string& out, std::size_t maxBytes);
+// The whole of a file opened with openDataFile, read from its start through
+// that descriptor, never through its path again: what stands at the path
+// now (a FIFO, another file) is not read. Its reads stop past maxBytes, so a
+// file that grew since it was opened is TooLarge. The descriptor stays open.
+DataFileStatus readOpenedDataFile(int fd, std::string& out, std::size_t maxBytes);
+// Copies such an opened file over the destination as replaceFile writes it
+// (an existing destination keeps its permission bits, a new one gets 0666
+// less the umask). False, with the destination untouched, when the file
+// cannot be read whole within maxBytes.
+bool copyOpenedDataFile(int fd, std::size_t maxBytes, const std::string& destination);
 
 // What became of opening a file to create, empty or append to it in a folder
 // that a user, an update or a mod fills (a log, a settings file, an export).

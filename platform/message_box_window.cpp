@@ -1,6 +1,7 @@
 #include "platform/message_box_window.h"
 
 #include "platform/console.h"
+#include "platform/library_errors.h"
 #include "platform/x11_display.h"
 
 #include <SFML/Graphics.hpp>
@@ -79,17 +80,18 @@ std::vector<sf::String> wrapText(const sf::Font& font, const std::string& text)
 const char* buttonLabel(MessageBoxAnswer answer) { return answerName(answer); }
 
 // The windowing library's own diagnostics (such as a missing vertical sync)
-// would land in the middle of the program's console output; they are
-// dropped while a box is up.
+// would land in the middle of the program's console output; the box's
+// thread drops its own while a box is up. Only that thread's: the stream is
+// shared, and emptying its buffer for the box raced with the other threads'
+// writes and silenced their messages for as long.
 class QuietLibraryErrors {
 public:
-    QuietLibraryErrors() : saved_(sf::err().rdbuf(nullptr)) {}
-    ~QuietLibraryErrors() { sf::err().rdbuf(saved_); }
+    QuietLibraryErrors() = default;
     QuietLibraryErrors(const QuietLibraryErrors&) = delete;
     QuietLibraryErrors& operator=(const QuietLibraryErrors&) = delete;
 
 private:
-    std::streambuf* saved_;
+    LibraryErrors::Taken taken_;
 };
 
 struct IconLook {

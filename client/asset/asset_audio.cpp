@@ -6,7 +6,10 @@
 #include "client/asset/sound_header.h"
 #include "client/config/settings_schema.h"
 #include "client/runtime/log.h"
+#include "platform/files.h"
+#include "platform/library_errors.h"
 #include "trellum/conversion.h"
+#include "trellum/text.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 
@@ -136,13 +139,42 @@ bool AssetAudioSound::read(const std::string& path)
     // sound needs, is refused before it is decoded. Handed on, a 100-byte file
     // declaring two billion samples made the decoder ask for gigabytes, and
     // the client ended when the allocation failed.
-    if (const std::string refused = SoundHeader::refusalOfFile(path, true); !refused.empty()) {
+    // The file is read once, without blocking on it and within its bound,
+    // and both judged and decoded from those bytes: the decoder's own open
+    // of the path, after the check had opened it, read whatever stood there
+    // by then (a FIFO blocked the client, a growing file was read on).
+    std::string bytes;
+    const platform::DataFileStatus status = platform::readDataFile(path, bytes, SoundHeader::maxSoundFileBytes);
+    std::string refused;
+    if (status == platform::DataFileStatus::NotRegular || status == platform::DataFileStatus::TooLarge)
+        refused = platform::describeDataFileStatus(status, SoundHeader::maxSoundFileBytes);
+    else if (status == platform::DataFileStatus::Read)
+        refused = SoundHeader::refusalOfBytes(bytes, true);
+    if (!refused.empty()) {
         AssetLog::warning("Sound '" + path + "' " + refused + ", not loaded!");
         AssetLog::debug(prefix + "Loading failed: '" + path + "'");
         return false;
     }
+    if (status != platform::DataFileStatus::Read) {
+        // As the decoder says it for a file it cannot open.
+        platform::LibraryErrors::write("Failed to open sound file \"" + path + "\" (couldn't open stream)\n");
+        AssetLog::debug(prefix + "Loading failed: '" + path + "'");
+        return false;
+    }
+    // The decoder's words name the file, as its own read of the path did
+    // ("from memory" otherwise); they are taken on this thread alone.
     auto loaded = std::make_unique<sf::SoundBuffer>();
-    if (!loaded->loadFromFile(path)) {
+    std::string said;
+    bool decoded = false;
+    {
+        const platform::LibraryErrors::Taken taken;
+        decoded = loaded->loadFromMemory(bytes.data(), bytes.size());
+        said = taken.text();
+    }
+    if (!said.empty())
+        platform::LibraryErrors::write(
+            Trellum::replaceAll("Failed to open sound file from memory", "Failed to open sound file \"" + path + "\"", said));
+    if (!decoded) {
         AssetLog::debug(prefix + "Loading failed: '" + path + "'");
         return false;
     }

@@ -6,10 +6,9 @@
 #include "client/asset/sprite_sheet.h"
 #include "client/runtime/thread.h"
 #include "platform/files.h"
+#include "platform/library_errors.h"
 #include "platform/large_blocks.h"
 #include "trellum/text.h"
-
-#include <SFML/System/Err.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -21,8 +20,6 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -211,7 +208,7 @@ std::unique_ptr<sf::Image> decode(const std::string& path)
     const platform::DataFileStatus status = platform::readDataFile(path, bytes, PictureHeader::maxFileBytes);
     if (status == platform::DataFileStatus::Missing) {
         // As the decoder says it for a file it cannot open.
-        sf::err() << "Failed to load image \"" << path << "\". Reason: Unable to open file" << std::endl;
+        platform::LibraryErrors::write("Failed to load image \"" + path + "\". Reason: Unable to open file\n");
         return nullptr;
     }
     if (status != platform::DataFileStatus::Read) {
@@ -250,14 +247,21 @@ std::unique_ptr<sf::Image> decode(const std::string& path)
     }
     // The decoder's reason for a file it cannot decode names the file, as
     // its own read of the path did ("from memory" otherwise).
+    // Its words are taken on this thread alone: putting a buffer of our own
+    // in the shared stream's place for the decode sent another thread's
+    // message written meanwhile into it (or into its freed memory), and out
+    // of its order.
     auto image = std::make_unique<sf::Image>();
-    std::ostringstream said;
-    std::streambuf* const errors = sf::err().rdbuf(said.rdbuf());
-    const bool loaded = image->loadFromMemory(bytes.data(), bytes.size());
-    sf::err().rdbuf(errors);
-    if (!said.str().empty())
-        sf::err() << Trellum::replaceAll("Failed to load image from memory.", "Failed to load image \"" + path + "\".",
-                                         said.str());
+    std::string said;
+    bool loaded = false;
+    {
+        const platform::LibraryErrors::Taken taken;
+        loaded = image->loadFromMemory(bytes.data(), bytes.size());
+        said = taken.text();
+    }
+    if (!said.empty())
+        platform::LibraryErrors::write(
+            Trellum::replaceAll("Failed to load image from memory.", "Failed to load image \"" + path + "\".", said));
     if (!loaded)
         return nullptr;
     return image;

@@ -584,8 +584,15 @@ public:
     }
     ~FileBytes() override
     {
-        if (fd_ >= 0)
+        if (fd_ >= 0 && owned_)
             ::close(fd_);
+    }
+    // A file opened already (and checked) by the caller, who keeps it.
+    explicit FileBytes(int opened) : status_(platform::DataFileStatus::Read), fd_(opened), owned_(false)
+    {
+        struct stat st {};
+        if (fd_ >= 0 && ::fstat(fd_, &st) == 0)
+            size_ = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
     }
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
@@ -625,12 +632,38 @@ private:
     static constexpr std::size_t windowBytes = 65536;
     platform::DataFileStatus status_ = platform::DataFileStatus::Missing;
     int fd_ = -1;
+    bool owned_ = true;
     std::uint64_t size_ = 0;
     mutable std::vector<std::uint8_t> window_;
     mutable std::uint64_t windowStart_ = 0;
 };
 
+// Bytes already read whole.
+class HeldBytes : public Bytes {
+public:
+    explicit HeldBytes(const std::string& bytes) : bytes_(bytes) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const override
+    {
+        if (offset >= bytes_.size())
+            return 0;
+        const std::size_t n = std::min<std::size_t>(count, bytes_.size() - static_cast<std::size_t>(offset));
+        std::memcpy(out, bytes_.data() + offset, n);
+        return n;
+    }
+
+private:
+    const std::string& bytes_;
+};
+
 } // namespace
+
+std::string refusalOfBytes(const std::string& bytes, bool whole)
+{
+    const HeldBytes held(bytes);
+    const std::optional<Declared> declared = read(held, whole);
+    return declared ? refusal(*declared, bytes.size(), whole) : std::string();
+}
 
 std::optional<Declared> read(const Bytes& bytes, bool whole)
 {
@@ -744,6 +777,31 @@ std::string refusalOfMusic(const std::string& path, bool* first)
             return kept->refusal;
     }
     now.refusal = refusalOfFile(path, false);
+    if (first != nullptr)
+        *first = !now.refusal.empty();
+    const std::lock_guard<std::mutex> hold(musicVerdictsLock);
+    musicVerdicts()[path] = now;
+    return now.refusal;
+}
+
+std::string refusalOfOpenedMusic(const std::string& path, int fd, bool* first)
+{
+    if (first != nullptr)
+        *first = false;
+    MusicVerdict now;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        now.size = static_cast<std::int64_t>(st.st_size);
+        now.changed = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
+    {
+        const std::lock_guard<std::mutex> hold(musicVerdictsLock);
+        if (const MusicVerdict* kept = keptVerdict(path, now))
+            return kept->refusal;
+    }
+    const FileBytes bytes(fd);
+    const std::optional<Declared> declared = read(bytes, false);
+    now.refusal = declared ? refusal(*declared, bytes.size(), false) : std::string();
     if (first != nullptr)
         *first = !now.refusal.empty();
     const std::lock_guard<std::mutex> hold(musicVerdictsLock);

@@ -86,12 +86,21 @@ std::string refusal(const Declared& declared, std::uint64_t fileSize, bool whole
 // for a sound, maxMusicFileBytes for music), is refused unread.
 std::string refusalOfFile(const std::string& path, bool whole);
 
+// The same for a file's bytes already read whole within its kind's bound.
+std::string refusalOfBytes(const std::string& bytes, bool whole);
+
 // The same for a music file, judged once while the client runs: a track is
 // opened again and again, and its file is read only at its first open (and
 // again when its size or time changed since). first, when given, says
 // whether this is the first time the file is refused, so that its warning
 // is said once.
 std::string refusalOfMusic(const std::string& path, bool* first = nullptr);
+
+// The same for a music file the caller opened with platform::openDataFile
+// (within maxMusicFileBytes) and goes on to stream from: its header is read
+// through that descriptor, and its verdict kept against the descriptor's
+// size and time.
+std::string refusalOfOpenedMusic(const std::string& path, int fd, bool* first = nullptr);
 
 // Keeps the music file, as it is now, refused for the reason (the end of a
 // sentence naming it, "cannot be opened"): a file the decoder failed to

@@ -2,7 +2,16 @@
 
 #include "client/asset/asset.h"
 #include "client/asset/sound_header.h"
+#include "platform/files.h"
+#include "platform/library_errors.h"
+#include "trellum/text.h"
 
+#include <SFML/System/InputStream.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace CVAClient {
@@ -16,18 +25,82 @@ AudioMusic::AudioMusic(std::string name, int trackNumber, const std::string& pat
     open(path);
 }
 
+// The checked music file, read through its descriptor at the size it had
+// when it was checked.
+class MusicFileHolder::File : public sf::InputStream {
+public:
+    explicit File(int fd) : fd_(fd)
+    {
+        struct stat st {};
+        if (::fstat(fd_, &st) == 0)
+            size_ = std::max<sf::Int64>(static_cast<sf::Int64>(st.st_size), 0);
+    }
+    ~File() override { ::close(fd_); }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    sf::Int64 read(void* data, sf::Int64 size) override
+    {
+        const sf::Int64 wanted = std::min(std::max<sf::Int64>(size, 0), size_ - position_);
+        sf::Int64 got = 0;
+        while (got < wanted) {
+            const ssize_t n = ::pread(fd_, static_cast<char*>(data) + got, static_cast<std::size_t>(wanted - got),
+                                      static_cast<off_t>(position_ + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        position_ += got;
+        return got;
+    }
+    sf::Int64 seek(sf::Int64 position) override
+    {
+        if (position < 0 || position > size_)
+            return -1;
+        position_ = position;
+        return position_;
+    }
+    sf::Int64 tell() override { return position_; }
+    sf::Int64 getSize() override { return size_; }
+
+private:
+    int fd_;
+    sf::Int64 size_ = 0;
+    sf::Int64 position_ = 0;
+};
+
+MusicFileHolder::MusicFileHolder() = default;
+MusicFileHolder::~MusicFileHolder() = default;
+
 void AudioMusic::open(const std::string& path)
 {
     if (opened_)
         return;
     path_ = path;
+    // The file is opened once, without waiting, and checked, judged and
+    // streamed through that descriptor: the decoder's own open of the path
+    // after the check read whatever stood there by then (a FIFO put in its
+    // place blocked the client, a file growing was read on).
+    platform::DataFileStatus status = platform::DataFileStatus::Read;
+    const int fd = platform::openDataFile(path, SoundHeader::maxMusicFileBytes, &status);
     // A file whose header declares more samples than it holds, or that the
     // decoder cannot read safely or failed to open before, is not opened:
     // the library makes room for every declared sample before it reads one,
     // so a small file declaring gigabytes would exhaust memory (see
     // SoundHeader). Its warning is said at its first refusal.
     bool first = false;
-    if (const std::string refused = SoundHeader::refusalOfMusic(path, &first); !refused.empty()) {
+    std::string refused;
+    if (fd >= 0)
+        refused = SoundHeader::refusalOfOpenedMusic(path, fd, &first);
+    else if (status == platform::DataFileStatus::NotRegular || status == platform::DataFileStatus::TooLarge)
+        refused = SoundHeader::refusalOfMusic(path, &first);
+    else if (SoundHeader::isRefusedMusic(path))
+        return;
+    if (!refused.empty()) {
+        if (fd >= 0)
+            ::close(fd);
         if (first)
             AssetLog::warning("Music '" + path + "' " + refused + ", not played!");
         return;
@@ -35,7 +108,24 @@ void AudioMusic::open(const std::string& path)
     // A file the decoder fails to open is passed over like a refused one
     // from then on: a random pick meeting it every second would have the
     // decoder say so every second.
-    opened_ = source_.openFromFile(path);
+    if (fd < 0) {
+        // As the decoder says it for a file it cannot open.
+        platform::LibraryErrors::write("Failed to open sound file \"" + path + "\" (couldn't open stream)\n");
+    } else {
+        file_ = std::make_unique<File>(fd);
+        // The decoder's words name the file, as its own open of the path did.
+        std::string said;
+        {
+            const platform::LibraryErrors::Taken taken;
+            opened_ = source_.openFromStream(*file_);
+            said = taken.text();
+        }
+        if (!said.empty())
+            platform::LibraryErrors::write(Trellum::replaceAll(
+                "Failed to open sound file from stream", "Failed to open sound file \"" + path + "\"", said));
+        if (!opened_)
+            file_.reset();
+    }
     if (!opened_ && SoundHeader::refuseMusic(path, "cannot be opened"))
         AssetLog::warning("Music '" + path + "' cannot be opened, not played!");
 }

@@ -5,11 +5,26 @@
 
 #include <SFML/Audio/Music.hpp>
 
+#include <memory>
 #include <string>
 
 namespace CVAClient {
 
-class AudioMusic : public AudioSource<sf::Music> {
+// The file a music streams from. A base listed before the music's, so that
+// the file outlives the music: every stop of it, the one at its destruction
+// too, reads the file again to go back to its start.
+class MusicFileHolder {
+protected:
+    MusicFileHolder();
+    ~MusicFileHolder();
+    MusicFileHolder(const MusicFileHolder&) = delete;
+    MusicFileHolder& operator=(const MusicFileHolder&) = delete;
+
+    class File;
+    std::unique_ptr<File> file_;
+};
+
+class AudioMusic : private MusicFileHolder, public AudioSource<sf::Music> {
 public:
     // Nothing is opened.
     explicit AudioMusic(std::string name);
@@ -20,7 +35,8 @@ public:
     // Nothing when already opened; otherwise stores the path and opens it. A
     // file whose header is refused (SoundHeader::refusalOfMusic), or that
     // the decoder cannot open, leaves a stopped music that never plays; the
-    // file is kept refused until it changes, with one warning.
+    // file is kept refused until it changes, with one warning. The file is
+    // opened once, and checked, judged and streamed through that descriptor.
     void open(const std::string& path);
     // Plays only what was opened.
     void play() override;

@@ -77,27 +77,43 @@ void report(const std::string& line)
 // shipped ones are tables and texts well below a megabyte.
 constexpr std::size_t dataFileCopyBytes = 16 * 1024 * 1024;
 
-// True when the program's copy of a data file may be moved or copied: a
-// regular file within the bound. Anything else is said and left where it is,
-// as a missing file is (a FIFO there hung the preparation, a link to
-// /dev/zero was copied until the memory ran out).
-bool copyableDataFile(const std::string& source)
-{
-    platform::DataFileStatus status = platform::DataFileStatus::Read;
-    const int fd = platform::openDataFile(source, dataFileCopyBytes, &status);
-    if (fd >= 0) {
-        ::close(fd);
-        return true;
+// The program's copy of a data file, opened once: it may be moved or copied
+// when it is a regular file within the bound. Anything else is said and left
+// where it is, as a missing file is (a FIFO there hung the preparation, a
+// link to /dev/zero was copied until the memory ran out). A copy reads the
+// descriptor that was checked: copying by the path opened it a second time,
+// so a FIFO or a growing file swapped in after the check blocked the start
+// or was read without bound.
+class DataFileSource {
+public:
+    explicit DataFileSource(const std::string& source)
+        : fd_(platform::openDataFile(source, dataFileCopyBytes, &status_))
+    {
+        // A file that is there but cannot be opened (its permissions) goes on
+        // to the copy, whose failure is reported as any failed copy is.
+        if (fd_ < 0 && status_ != platform::DataFileStatus::Missing
+            && status_ != platform::DataFileStatus::Unreadable)
+            report("Skipped the file '" + source + "': it "
+                   + platform::describeDataFileStatus(status_, dataFileCopyBytes) + "!");
     }
-    // A file that is there but cannot be opened (its permissions) goes on to
-    // the copy, whose failure is reported as any failed copy is.
-    if (status == platform::DataFileStatus::Unreadable)
-        return true;
-    if (status != platform::DataFileStatus::Missing)
-        report("Skipped the file '" + source + "': it " + platform::describeDataFileStatus(status, dataFileCopyBytes)
-               + "!");
-    return false;
-}
+    ~DataFileSource()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    DataFileSource(const DataFileSource&) = delete;
+    DataFileSource& operator=(const DataFileSource&) = delete;
+
+    bool copyable() const { return fd_ >= 0 || status_ == platform::DataFileStatus::Unreadable; }
+    bool copyTo(const std::string& target) const
+    {
+        return fd_ >= 0 && platform::copyOpenedDataFile(fd_, dataFileCopyBytes, target);
+    }
+
+private:
+    platform::DataFileStatus status_ = platform::DataFileStatus::Read;
+    int fd_ = -1;
+};
 
 std::string join(const std::string& folder, const std::string& relative)
 {
@@ -283,14 +299,17 @@ void moveFileToDataWorkingDirectory(const std::string& path)
     const std::string data = getDataWorkingDirectory();
     const std::string source = join(program, path);
     const std::string target = join(data, path);
-    if (!Trellum::isFile(source) || !copyableDataFile(source))
+    if (!Trellum::isFile(source))
+        return;
+    const DataFileSource opened(source);
+    if (!opened.copyable())
         return;
     const bool mayMove = !copyOnly(program, data);
 
     if (!Trellum::isFile(target)) {
         if (mayMove && Trellum::renameFile(source, target)) {
             report("Moved '" + path + "' to data working directory!");
-        } else if (Trellum::copyFile(source, target)) {
+        } else if (opened.copyTo(target)) {
             report("Copied '" + path + "' from program to data working directory!");
         } else {
             report("Failed to copy and/or move '" + path + "' to data working directory!");
@@ -307,7 +326,7 @@ void moveFileToDataWorkingDirectory(const std::string& path)
     }
     if (mayMove && Trellum::renameFile(source, target)) {
         report("Updated '" + path + "' through moving file to data working directory!");
-    } else if (Trellum::copyFile(source, target)) {
+    } else if (opened.copyTo(target)) {
         report("Updated '" + path + "' through copying from program to data working directory!");
     } else {
         report("Failed to update '" + path + "' through moving/copying file to data working directory!");

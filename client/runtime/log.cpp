@@ -2,6 +2,7 @@
 
 #include "client/folders/working_directories.h"
 #include "platform/files.h"
+#include "platform/library_errors.h"
 #include "platform/write_all.h"
 #include "trellum/format.h"
 #include "trellum/logger.h"
@@ -134,8 +135,6 @@ std::map<Trellum::Logger*, std::vector<Trellum::Logger::Handler*>>& ownedHandler
     static auto* handlers = new std::map<Trellum::Logger*, std::vector<Trellum::Logger::Handler*>>;
     return *handlers;
 }
-
-std::streambuf* sfmlOriginalBuffer = nullptr;
 
 // SFML's error stream into its file, up to a bound. Without an audio device
 // the library's streaming thread failed every call without pause and wrote
@@ -341,9 +340,9 @@ void openSfmlFileLocked()
         return;
     }
     sfmlBuffer().attach(fd);
-    std::streambuf* previous = sf::err().rdbuf(&sfmlBuffer());
-    if (sfmlOriginalBuffer == nullptr)
-        sfmlOriginalBuffer = previous;
+    // Named as the stream's destination, never put in the stream's place: a
+    // decoder's thread may write to the stream at any time.
+    platform::LibraryErrors::setDestination(&sfmlBuffer());
     sf::err().clear();
 }
 
@@ -616,11 +615,8 @@ void resetForTesting()
 {
     std::lock_guard<std::mutex> lock(logMutex());
     shutdownLocked();
-    if (sfmlOriginalBuffer != nullptr) {
-        sf::err().rdbuf(sfmlOriginalBuffer);
-        sf::err().clear();
-        sfmlOriginalBuffer = nullptr;
-    }
+    platform::LibraryErrors::setDestination(nullptr);
+    sf::err().clear();
     sfmlBuffer().attach(-1);
     {
         LogFiles& files = logFiles();

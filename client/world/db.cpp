@@ -9,6 +9,7 @@
 #include "client/legacyui/action_buttons.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/world/parsefile.h"
+#include "client/runtime/data_files.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
 #include "client/world/starnet_items.h"
@@ -167,7 +168,16 @@ void DefinitionReader::read(const std::string& path)
     reading_.push_back(identity);
     std::string line;
     bool overlong = false;
+    // Read no further than the bound the file was checked against: a file
+    // that grew after its check was read on without end.
+    std::size_t taken = 0;
     for (int next = std::fgetc(file); next != EOF; next = std::fgetc(file)) {
+        if (++taken > CVAClient::DataFiles::tableBytes) {
+            CVAClient::DataFiles::logRefusal(path, platform::DataFileStatus::TooLarge,
+                                             CVAClient::DataFiles::tableBytes, CVAClient::Log::ChannelClient,
+                                             CVAClient::Log::LevelWarning);
+            break;
+        }
         const auto byte = static_cast<unsigned char>(next);
         const auto c = static_cast<char>(byte);
         if (byte == '\r')

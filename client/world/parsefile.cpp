@@ -105,21 +105,30 @@ void upper_field(std::size_t n)
 
 std::FILE* open_data_file(const std::string& path)
 {
-    if (std::FILE* file = std::fopen(path.c_str(), "r+b")) {
+    // Opened for reading and writing ("r+b") without waiting: the open of a
+    // device (a terminal, a serial line) swapped in for the file waited for
+    // it for ever. What is checked is this descriptor, and the stream reads it.
+    if (const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); fd >= 0) {
         // A regular file within the tables' bound only: a FIFO here was read
         // without end (an open for reading and writing never waits for a
         // writer, its reads do), a device or a huge file for as long.
         struct stat info {};
         platform::DataFileStatus status = platform::DataFileStatus::Read;
-        if (::fstat(::fileno(file), &info) != 0)
+        if (::fstat(fd, &info) != 0)
             status = platform::DataFileStatus::Unreadable;
         else if (!S_ISREG(info.st_mode))
             status = platform::DataFileStatus::NotRegular;
         else if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > CVAClient::DataFiles::tableBytes)
             status = platform::DataFileStatus::TooLarge;
-        if (status == platform::DataFileStatus::Read)
-            return file;
-        std::fclose(file);
+        if (status == platform::DataFileStatus::Read) {
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags != -1)
+                ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+            if (std::FILE* file = ::fdopen(fd, "r+b"))
+                return file;
+            status = platform::DataFileStatus::Unreadable;
+        }
+        ::close(fd);
         CVAClient::DataFiles::logRefusal(path, status, CVAClient::DataFiles::tableBytes, CVAClient::Log::ChannelClient,
                                          CVAClient::Log::LevelWarning);
         return nullptr;

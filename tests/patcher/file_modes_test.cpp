@@ -215,3 +215,53 @@ TEST(PatcherModes, EntriesWithoutUnixModesKeepTheModeTheyReplaceAndTheClientRuns
         }
     }
 }
+
+// Entries whose modes leave the owner out: the owner can always read and
+// write what was installed (a later update reads and replaces it), a folder
+// stays the owner's to list and fill, a client script the owner may only
+// run is still read by its shell, and no set-user-id bit is installed. A
+// second update then reads and replaces every such file.
+TEST(PatcherModes, TheOwnerKeepsReadingAndWritingWhatWasInstalled)
+{
+    ZipEntry closedFolder;
+    closedFolder.name = "Data/";
+    closedFolder.folder = true;
+    closedFolder.mode = 040000;
+    const std::vector<ZipEntry> first = {closedFolder,
+                                         probe(0100100),
+                                         withMode("Data/write-only", "w", 0100200),
+                                         withMode("Data/others-read", "o", 0100044),
+                                         withMode("Data/world-read", "r", 0100004),
+                                         withMode("Data/run-only", "x", 0100111),
+                                         withMode("Data/zero", "0", 0100000),
+                                         withMode("Data/setuid", "4", 0104755)};
+    const std::map<std::string, int> modes = {{"CVAClient", 0700},        {"Data", 0755},
+                                              {"Data/write-only", 0600},  {"Data/others-read", 0644},
+                                              {"Data/world-read", 0604},  {"Data/run-only", 0711},
+                                              {"Data/zero", 0644},        {"Data/setuid", 0755}};
+
+    Installation installation;
+    installation.serveVersions("2", "1", "ZIP");
+    installation.serveArchive(1, zipBytes(first));
+    std::vector<ZipEntry> second = {closedFolder};
+    for (const char* name :
+         {"Data/write-only", "Data/others-read", "Data/world-read", "Data/run-only", "Data/zero", "Data/setuid"})
+        second.push_back(withMode(name, std::string("second ") + name, 0100000));
+    installation.serveArchive(2, zipBytes(second));
+    TempFolder tools;
+    writeBytes(tools / "sleep", "#!/bin/sh\nexit 0\n");
+    ASSERT_EQ(::chmod((tools / "sleep").c_str(), 0755), 0);
+    installation.putFirstInPath(tools.path());
+
+    PatcherProcess* process = installation.start();
+    EXPECT_EQ(process->wait(std::chrono::seconds(50)), 0);
+    EXPECT_MODE_LINES(visibleLines(process->out()),
+                      (std::vector<std::string>{"Update successfully finished!", "Starting client..."}));
+    EXPECT_EQ(process->err(), "") << process->out();
+    EXPECT_EQ(readBytes(installation.path("version")), "2");
+    EXPECT_TRUE(installation.clientStarted());
+    for (const auto& [name, mode] : modes)
+        EXPECT_EQ(modeOf(installation.path(name)), mode) << name;
+    for (std::size_t i = 1; i < second.size(); ++i)
+        EXPECT_EQ(readBytes(installation.path(second[i].name)), second[i].data) << second[i].name;
+}

@@ -108,6 +108,64 @@ TEST(PlatformFiles, ADataFileIsReadOnlyWhenRegularAndWithinItsBound)
     EXPECT_EQ(platform::describeDataFileStatus(S::NotRegular, 5), "is not a regular file");
 }
 
+// A checked data file is copied from the descriptor that was checked: what
+// is put at its path afterwards (a FIFO without a writer, a huge file) is
+// never opened, and the opened file growing past its bound is refused, with
+// the destination left as it was.
+TEST(PlatformFiles, ACopyReadsTheCheckedDescriptorAndNothingSwappedInAfterIt)
+{
+    enum class After { FifoAtThePath, HugeFileAtThePath, OpenedFileGrows, Nothing };
+    struct Row {
+        const char* name;
+        After after;
+        bool copied;
+    };
+    for (const Row& row : {Row{"a FIFO put at the path", After::FifoAtThePath, true},
+                           Row{"a huge file put at the path", After::HugeFileAtThePath, true},
+                           Row{"the opened file grown past its bound", After::OpenedFileGrows, false},
+                           Row{"nothing changed", After::Nothing, true}}) {
+        SCOPED_TRACE(row.name);
+        testsupport::TempFolder dir;
+        const std::string source = dir / "source";
+        const std::string target = dir / "target";
+        testsupport::writeBytes(source, "checked");
+        testsupport::writeBytes(target, "old");
+        platform::DataFileStatus status = platform::DataFileStatus::Missing;
+        const int fd = platform::openDataFile(source, 1000, &status);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(status, platform::DataFileStatus::Read);
+        switch (row.after) {
+        case After::FifoAtThePath:
+            ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+            ASSERT_EQ(::rename((dir / "fifo").c_str(), source.c_str()), 0);
+            break;
+        case After::HugeFileAtThePath: {
+            const int huge = ::open((dir / "huge").c_str(), O_WRONLY | O_CREAT, 0600);
+            ASSERT_GE(huge, 0);
+            ASSERT_EQ(::ftruncate(huge, off_t{1} << 30), 0);
+            ::close(huge);
+            ASSERT_EQ(::rename((dir / "huge").c_str(), source.c_str()), 0);
+            break;
+        }
+        case After::OpenedFileGrows: {
+            const int grow = ::open(source.c_str(), O_WRONLY);
+            ASSERT_GE(grow, 0);
+            ASSERT_EQ(::ftruncate(grow, off_t{1} << 30), 0);
+            ::close(grow);
+            break;
+        }
+        case After::Nothing: break;
+        }
+        EXPECT_EQ(platform::copyOpenedDataFile(fd, 1000, target), row.copied);
+        EXPECT_EQ(testsupport::readBytes(target), row.copied ? "checked" : "old");
+        std::string read = "before";
+        EXPECT_EQ(platform::readOpenedDataFile(fd, read, 1000),
+                  row.copied ? platform::DataFileStatus::Read : platform::DataFileStatus::TooLarge);
+        EXPECT_EQ(read, row.copied ? "checked" : "");
+        ::close(fd);
+    }
+}
+
 // A file created, emptied or appended to in a folder a user, an update or a
 // mod fills is written only when it is a regular file: never through a link
 // (dangling or not, to a user's file or a device), and never waited on (a

@@ -7,12 +7,15 @@
 #include "client/asset/asset_factory.h"
 #include "client/asset/asset_image.h"
 #include "support/audio/sound_bytes.h"
+#include "platform/library_errors.h"
 #include "support/deadline.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
+#include <unistd.h>
 
 using namespace CVAClient;
 using assettest::AssetFixture;
@@ -193,6 +196,29 @@ TEST_F(AssetCoreAudio, FailedLazyReadIsTriedAgain)
     EXPECT_EQ(sound->getSoundBuffer(), nullptr);
     putSound(program_ + "/Sound/x.wav");
     EXPECT_NE(sound->getSoundBuffer(), nullptr);
+}
+
+// A sound is read once and decoded from those bytes; the decoder's words for
+// a file it cannot take still name the file, as its own read of the path
+// did, and a file gone before the read is said as the decoder says it.
+TEST_F(AssetCoreAudio, TheDecodersWordsNameTheSoundFile)
+{
+    put(program_ + "/Sound/x.wav", "broken");
+    AssetProvider::create();
+    Settings::client::assetLazyLoad.set(true);
+    auto* sound = AssetFactory::create<AssetAudioSound>("sound_x");
+    sound->setFileName("x");
+    AssetProvider::queue(sound);
+    AssetProvider::loadQueued();
+    std::ostringstream said;
+    platform::LibraryErrors::setDestination(said.rdbuf());
+    EXPECT_EQ(sound->getSoundBuffer(), nullptr);
+    ASSERT_EQ(::unlink((program_ + "/Sound/x.wav").c_str()), 0);
+    EXPECT_EQ(sound->getSoundBuffer(), nullptr);
+    platform::LibraryErrors::setDestination(nullptr);
+    const std::string path = program_ + "/Sound/x.wav";
+    EXPECT_EQ(said.str(), "Failed to open sound file \"" + path + "\" (format not supported)\n"
+                          "Failed to open sound file \"" + path + "\" (couldn't open stream)\n");
 }
 
 TEST_F(AssetCoreAudio, MonoSoundAveragesEachPairTowardZero)

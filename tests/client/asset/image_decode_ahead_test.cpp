@@ -3,13 +3,18 @@
 // worker has begun is left to the reader; finish drops what was not taken.
 
 #include "client/asset/image_decode_ahead.h"
+#include "client/folders/working_directories.h"
+#include "client/runtime/log.h"
+#include "platform/library_errors.h"
 #include "support/temp_folder.h"
+#include "trellum/logger.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <sstream>
@@ -20,6 +25,7 @@
 namespace {
 
 using namespace CVAClient;
+namespace Log = CVAClient::Log;
 
 class DecodeAheadFiles : public ::testing::Test {
 protected:
@@ -68,7 +74,7 @@ TEST_F(DecodeAheadFiles, EachFileGivesWhatItDecodesToInAnyOrderOfTaking)
         const unsigned before = ImageDecodeAhead::decodedAheadForTesting();
         // What SFML states: only this thread writes it (the workers never do).
         std::ostringstream stated;
-        std::streambuf* const saved = sf::err().rdbuf(stated.rdbuf());
+        platform::LibraryErrors::setDestination(stated.rdbuf());
         {
             const ImageDecodeAhead::Session session;
             ImageDecodeAhead::start(paths_);
@@ -94,7 +100,7 @@ TEST_F(DecodeAheadFiles, EachFileGivesWhatItDecodesToInAnyOrderOfTaking)
                 }
             }
         }
-        sf::err().rdbuf(saved);
+        platform::LibraryErrors::setDestination(nullptr);
         // Each failing file's reason once for the reference load and once
         // for the reader's: none from a worker.
         for (const char* name : {"broken.png", "missing.png"}) {
@@ -121,6 +127,60 @@ TEST_F(DecodeAheadFiles, AFileNotQueuedOrNotBegunIsTheReadersAndFinishDropsTheRe
     }
     // The session ended: nothing is held any more.
     EXPECT_EQ(ImageDecodeAhead::take(paths_[0]), nullptr);
+}
+
+// SFML's error stream is shared: a worker decodes a broken picture again and
+// again while the main thread writes lines of its own. Every line of the
+// main thread lands in the library's log file whole, once and in its order,
+// and every failure of the worker's decoder lands there whole, naming its
+// file.
+TEST_F(DecodeAheadFiles, AWorkerDecodingLeavesTheOtherThreadsMessagesInTheirPlace)
+{
+    testsupport::TempFolder data("decode_ahead_errors");
+    Log::resetForTesting();
+    setWorkingDirectories(data.path(), data.path());
+    ASSERT_TRUE(Log::initialize());
+    const std::string broken = folder_ / "broken.png";
+    constexpr int decodes = 300;
+    // Bounds what the file takes, well within its megabyte.
+    constexpr int mostLines = 40000;
+    std::atomic<bool> started{false};
+    std::atomic<bool> done{false};
+    std::atomic<int> refused{0};
+    std::thread worker([&] {
+        started = true;
+        for (int i = 0; i < decodes; ++i)
+            if (ImageDecodeAhead::decode(broken) == nullptr)
+                ++refused;
+        done = true;
+    });
+    while (!started)
+        std::this_thread::yield();
+    int lines = 0;
+    while (lines < mostLines && (!done || lines < 10))
+        sf::err() << "main line " + std::to_string(lines++) + "\n";
+    worker.join();
+    const std::string written =
+        testsupport::readBytes(data / ("Log/" + Trellum::Logger::FileHandler::fileName("sfml")));
+    Log::resetForTesting();
+    EXPECT_EQ(refused.load(), decodes);
+
+    const std::string failure = "Failed to load image \"" + broken + "\". Reason: ";
+    int nextLine = 0;
+    int failures = 0;
+    std::istringstream in(written);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("main line ", 0) == 0) {
+            ASSERT_EQ(line, "main line " + std::to_string(nextLine)) << written;
+            ++nextLine;
+        } else {
+            ASSERT_EQ(line.rfind(failure, 0), 0u) << line;
+            EXPECT_GT(line.size(), failure.size()) << line;
+            ++failures;
+        }
+    }
+    EXPECT_EQ(nextLine, lines);
+    EXPECT_EQ(failures, decodes);
 }
 
 } // namespace

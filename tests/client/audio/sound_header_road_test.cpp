@@ -6,6 +6,7 @@
 #include "client/audio/audio_music.h"
 #include "client/audio/sfex/sound_file_reader_mpg123.h"
 #include "client/runtime/log.h"
+#include "platform/library_errors.h"
 #include "support/audio/sound_bytes.h"
 #include "support/client_log_capture.h"
 #include "support/temp_folder.h"
@@ -172,8 +173,8 @@ namespace {
 // SFML's own error stream, captured while it lives.
 class LibraryErrorsCapture {
 public:
-    LibraryErrorsCapture() : saved_(sf::err().rdbuf(text_.rdbuf())) {}
-    ~LibraryErrorsCapture() { sf::err().rdbuf(saved_); }
+    LibraryErrorsCapture() { platform::LibraryErrors::setDestination(text_.rdbuf()); }
+    ~LibraryErrorsCapture() { platform::LibraryErrors::setDestination(nullptr); }
     LibraryErrorsCapture(const LibraryErrorsCapture&) = delete;
     LibraryErrorsCapture& operator=(const LibraryErrorsCapture&) = delete;
     // How often the text occurs.
@@ -188,7 +189,6 @@ public:
 
 private:
     std::ostringstream text_;
-    std::streambuf* saved_;
 };
 
 // The pages of a ten-second Ogg tone from a quarter into it, without the

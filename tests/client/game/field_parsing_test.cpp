@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -180,6 +183,36 @@ TEST_F(FieldParsingDefinitions, AFileThatCannotBeMadeIsReportedAndSkipped)
     EXPECT_FALSE(testsupport::exists(path));
     const std::vector<std::string> expected = {"*** Error *** Opening [" + path + "]. File is probably locked."};
     EXPECT_EQ(log.texts("Client"), expected);
+}
+
+// A definition file is opened without waiting and checked on the opened
+// descriptor: a FIFO, a device behind a link or a sparse gigabyte is named
+// and skipped, left as it stood, and nothing is read from it.
+TEST_F(FieldParsingDefinitions, WhatIsNoRegularFileWithinTheBoundIsSkipped)
+{
+    struct Row {
+        const char* name;
+        const char* reason;
+    };
+    const std::string fifo = folder / "fifo.def";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (folder / "zero.def").c_str()), 0);
+    const int sparse = ::open((folder / "sparse.def").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(sparse, 0);
+    ASSERT_EQ(::ftruncate(sparse, off_t{1} << 30), 0);
+    ::close(sparse);
+    for (const Row& row : {Row{"fifo.def", "is not a regular file"}, Row{"zero.def", "is not a regular file"},
+                           Row{"sparse.def", "is larger than 16777216 bytes"}}) {
+        SCOPED_TRACE(row.name);
+        const std::string path = folder / row.name;
+        LogRecorder log;
+        read_definition_file(path);
+        const std::vector<std::string> expected = {"Skipped the file '" + path + "': it " + row.reason + "!"};
+        EXPECT_EQ(log.texts("Client"), expected);
+    }
+    EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "zero.def"), "/dev/zero");
+    EXPECT_EQ(item_list, nullptr);
 }
 
 TEST_F(FieldParsingDefinitions, IncludesAreBareNamesReadOnce)

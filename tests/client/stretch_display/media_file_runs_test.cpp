@@ -11,9 +11,15 @@
 #include "support/graphics/x_control.h"
 #include "support/odd_files.h"
 
+#include <SFML/Audio/SoundBuffer.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <thread>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -134,6 +140,77 @@ INSTANTIATE_TEST_SUITE_P(Rows, MediaFileStart, ::testing::ValuesIn(startRows),
                          [](const ::testing::TestParamInfo<MediaRow>& info) {
                              return "Row" + std::to_string(info.index);
                          });
+
+// The demo data's sounds trade places with FIFOs again and again while the
+// client starts: each sound is decoded from the bytes its check read, so a
+// FIFO put in its place after the check never holds the start. The window
+// comes up and the launcher lists its servers.
+TEST(MediaFileSwapStart, SoundsSwappedForFifosAfterTheirCheckNeverHoldTheStart)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    testsupport::x::PrivateDisplay server;
+    if (server.name().empty())
+        GTEST_SKIP() << "no Xvfb to start";
+    testsupport::FakeHttpServer api([](const testsupport::ReceivedRequest&) {
+        testsupport::ScriptedReply reply;
+        reply.status = 404;
+        return reply;
+    });
+    ClientProgram client;
+    client.environment.push_back("ALSOFT_DRIVERS=null");
+    const std::string demo = std::string("'" CVADEMODATA_PROGRAM "' '") + client.program.path() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(demo.c_str()), 0);
+    testsupport::writeBytes(client.program / "Services.ini", "[api]\nurl=" + api.url("/") + "\n");
+    ASSERT_EQ(::mkdir((client.program / "Swap").c_str(), 0755), 0);
+    // The sounds the start loads, each a short tone.
+    const std::vector<std::string> sounds = {"mobfx_bomb1.wav",   "mobfx_break1.wav",  "mobfx_buwaa1.wav",
+                                             "mobfx_crack1.wav",  "mobfx_dump1.wav",   "mobfx_dump2.wav",
+                                             "mobfx_laser1.wav",  "mobfx_liquid1.wav", "mobfx_liquid2.wav",
+                                             "mobfx_liquid3.wav", "mobfx_servo1.wav",  "mobfx_servo2.wav"};
+    ASSERT_EQ(::mkdir((client.program / "Sound").c_str(), 0755), 0);
+    const std::vector<sf::Int16> tone = {0, 1000, 2000, 1000, 0, -1000, -2000, -1000};
+    sf::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(tone.data(), tone.size(), 1, 8000));
+    for (const std::string& name : sounds)
+        ASSERT_TRUE(buffer.saveToFile(client.program / ("Sound/" + name)));
+    for (std::size_t i = 0; i < sounds.size(); ++i)
+        ASSERT_EQ(::mkfifo((client.program / ("Swap/" + std::to_string(i))).c_str(), 0600), 0);
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> swaps{0};
+    std::thread swapper([&] {
+        while (!stop) {
+            for (std::size_t i = 0; i < sounds.size(); ++i) {
+                const std::string file = client.program / ("Sound/" + sounds[i]);
+                const std::string fifo = client.program / ("Swap/" + std::to_string(i));
+                if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, fifo.c_str(), RENAME_EXCHANGE) == 0)
+                    ++swaps;
+            }
+        }
+    });
+    const pid_t pid = client.start(server.name());
+    const testsupport::x::Connection x(server.name());
+    const unsigned long window = x.isOpen() ? clientrun::waitForGameWindow(x, pid) : 0;
+    const bool listed = window != 0 && clientrun::waitUntil(pid, [&] {
+        for (const std::string& line : client.infoLines("launcher"))
+            if (line.rfind("Found ", 0) == 0)
+                return true;
+        return false;
+    });
+    stop = true;
+    swapper.join();
+    EXPECT_GT(swaps.load(), 0) << "the files cannot trade places here";
+    if (!listed) {
+        ::kill(pid, SIGKILL);
+        ClientProgram::wait(pid, std::chrono::seconds(0));
+        FAIL() << "no launcher came\n" << client.error();
+    }
+    ::kill(pid, SIGTERM);
+    const int status = ClientProgram::wait(pid, std::chrono::seconds(60));
+    ASSERT_NE(status, -1) << "the client still ran after SIGTERM\n" << client.error();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
 
 // The asset test environment, as a developer runs it without a display: it
 // plays a random track of Music/, the sound "alert" and the default music
