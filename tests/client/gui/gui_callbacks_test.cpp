@@ -1243,6 +1243,15 @@ TEST_F(GuiLauncherCallbacks, DeleteDropsTheLastCharacter)
     const std::string saved = testsupport::readBytes(folder_ / "Configuration/characters.ini");
     EXPECT_EQ(saved.find("Alba"), std::string::npos);
     EXPECT_NE(saved.find("[character.Brom]"), std::string::npos);
+
+    // The only one left: the file keeps neither it nor its password.
+    Settings::client::lastCharacter.set("Brom");
+    run(GuiWindowLauncher::getOnDeleteForTesting(), nullptr);
+    EXPECT_TRUE(Configurator::characterNames().empty());
+    const std::string emptied = testsupport::readBytes(folder_ / "Configuration/characters.ini");
+    EXPECT_EQ(emptied.find("Brom"), std::string::npos) << emptied;
+    EXPECT_EQ(emptied.find("brom1"), std::string::npos) << emptied;
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(GuiLauncherCallbacks, SelectionsAreRemembered)
