@@ -776,7 +776,13 @@ bool saveFiles(const std::string& only)
     if (passwordForgotten)
         forgetAccountBackups(saveName);
     if (backups && !backedUp) {
-        logSettingsDebug("%s End without the need to save!", saveName);
+        // A save that could not write a file it had to did not end without
+        // the need to save: said so, the log told a failed save (the only
+        // character deleted in a read-only folder) as one with nothing to do.
+        if (result)
+            logSettingsDebug("%s End without the need to save!", saveName);
+        else
+            logSettingsDebug("%s End!", saveName);
         return result;
     }
     if (backups) {

@@ -889,22 +889,29 @@ TEST_F(ChatLineRoads, AboutFromTheMainMenuAtTheLauncherStandsInFrontAndTheChatLi
 {
     ASSERT_NO_FATAL_FAILURE(startAtTheLauncher());
     // The launcher (413 x 300, centred) and, inside it away from its
-    // buttons, its lists; the main menu's About button.
+    // buttons, its lists, left and right of where the main menu stands
+    // (204 wide, centred); the main menu's About button.
     const Area launcherTitle{450, 236, 125, 13};
     const Area launcherLists{316, 274, 393, 200};
+    const Area besideTheMenu[] = {{316, 274, 90, 200}, {620, 274, 89, 200}};
     constexpr int menuAboutX = 511, menuAboutY = 403;
     const Shot launcher = shotWhen("menu-about-launcher", [&](const Shot& s) { return brightIn(s, launcherTitle) > 20; });
     ASSERT_GT(brightIn(launcher, launcherTitle), 20) << "the launcher never showed";
     // Pixels bright now that were dark with the launcher alone: the
     // launcher's background is translucent, a window behind it shows dimmed.
-    const auto newlyBright = [&](const Shot& s) {
+    const auto newlyBrightIn = [&](const Shot& s, const Area& area) {
         int count = 0;
-        for (int y = launcherLists.y; y < launcherLists.y + launcherLists.h; ++y)
-            for (int x = launcherLists.x; x < launcherLists.x + launcherLists.w; ++x)
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x)
                 count += launcher.brightness(x, y) < 200 && s.brightness(x, y) >= 200 ? 1 : 0;
         return count;
     };
-    const auto brightAbout = [&](const Shot& s) { return newlyBright(s) > 300; };
+    const auto newlyBright = [&](const Shot& s) { return newlyBrightIn(s, launcherLists); };
+    // About's texts beside the menu: the menu itself never lights them.
+    const auto aboutBright = [&](const Shot& s) {
+        return newlyBrightIn(s, besideTheMenu[0]) + newlyBrightIn(s, besideTheMenu[1]);
+    };
+    const auto brightAbout = [&](const Shot& s) { return aboutBright(s) > 200; };
 
     x_->focus(window_);
     x_->tapKey(XK_Escape);
@@ -912,7 +919,7 @@ TEST_F(ChatLineRoads, AboutFromTheMainMenuAtTheLauncherStandsInFrontAndTheChatLi
     ASSERT_TRUE(showsTheMainMenu(menu)) << "Escape at the launcher showed no main menu";
     x_->click(window_, menuAboutX, menuAboutY);
     const Shot about = shotWhen("menu-about-in-front", brightAbout);
-    EXPECT_TRUE(brightAbout(about)) << "About stood behind the launcher: " << newlyBright(about)
+    EXPECT_TRUE(brightAbout(about)) << "About stood behind the launcher: " << aboutBright(about)
                                     << " pixels of it in front (see ChatLineRoads-menu-about-in-front.png)";
 
     const Shot closed = shotWhen("menu-about-closed", [&](const Shot& s) { return newlyBright(s) < 100; },
