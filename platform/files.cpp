@@ -224,14 +224,18 @@ DataFileStatus readOpenedDataFile(int fd, std::string& out, std::size_t maxBytes
     if (!S_ISREG(st.st_mode))
         return DataFileStatus::NotRegular;
     // The announced size is within the bound; a file that grows while it is
-    // read is still cut at the bound and refused.
-    out.resize(std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, maxBytes + 1));
+    // read is still cut at the bound and refused. One byte past the bound
+    // tells a file of exactly maxBytes from a longer one; with the largest
+    // bound that byte does not exist (maxBytes + 1 wrapped to 0, and every
+    // file was read as empty yet reported Read), so the room saturates.
+    const std::size_t room = maxBytes == std::numeric_limits<std::size_t>::max() ? maxBytes : maxBytes + 1;
+    out.resize(std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, room));
     std::size_t have = 0;
     for (;;) {
         if (have == out.size()) {
-            if (out.size() > maxBytes)
+            if (out.size() == room)
                 break;
-            out.resize(std::min<std::size_t>(out.size() * 2 + 4096, maxBytes + 1));
+            out.resize(room - out.size() <= out.size() + 4096 ? room : out.size() * 2 + 4096);
         }
         const ssize_t n = ::pread(fd, out.data() + have, out.size() - have, static_cast<off_t>(have));
         if (n < 0) {

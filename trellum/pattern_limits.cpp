@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -690,7 +691,14 @@ std::string patternRefusal(const std::string& pattern)
     const PatternCost cost = patternCost(pattern);
     if (cost.tooManyStates)
         return "The pattern expands to more than " + std::to_string(maxPatternStates) + " states";
-    const auto rounded = [](double work) { return std::to_string(static_cast<long long>(work)); };
+    // A figure past the largest count is told as that count: nested
+    // look-aheads multiply their work by the line's length at every level,
+    // and converting such a figure overflowed the count (undefined; it
+    // printed as a negative number of steps).
+    const auto rounded = [](double work) {
+        constexpr double largest = 9223372036854775807.0; // 2^63, the first figure past the count
+        return std::to_string(work >= largest ? std::numeric_limits<long long>::max() : static_cast<long long>(work));
+    };
     if (cost.compileWork > maxPatternCompileWork)
         return "Compiling the pattern takes about " + rounded(cost.compileWork) + " steps, more than the "
                + rounded(maxPatternCompileWork) + " allowed";

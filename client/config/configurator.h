@@ -79,7 +79,9 @@ bool load();
 
 // Writes every group file whose content differs from what was last read or
 // written, with a backup of the replaced contents when backups are on; writes
-// nothing in simulation mode. False when initialisation or the permission
+// nothing in simulation mode. A group file that was read or written before and
+// has no setting left (the last character or bookmark removed) is written
+// empty. False when initialisation or the permission
 // check fails, or a group or backup file cannot be written (the old file then
 // stays as it was, and the next save tries again).
 bool save();

@@ -671,6 +671,19 @@ bool saveFiles(const std::string& only)
             file.setString(section, key, text);
     }
 
+    // A file group that a load read or a save wrote is written even when no
+    // setting of it is left: the player's last character deleted, or the
+    // last bookmark. Made only from the settings, its object was never made
+    // and its file never written, so the old file stayed with the deleted
+    // character and its password, the list showed a deletion that had not
+    // happened, and the next start offered the character again. It is now
+    // written empty; a group never seen (hash 0) is left alone.
+    for (const auto& [fileGroup, recorded] : groups()) {
+        if (recorded == 0 || fileGroup.find('.') != std::string::npos || (!only.empty() && fileGroup != only))
+            continue;
+        files.try_emplace(fileGroup);
+    }
+
     if (only.empty() || only == "characters") {
         forEachWaitingSlotText([&](const std::string& group, const std::string& key, const std::string& text) {
             files["characters"].setString(group, key, text);
@@ -763,7 +776,13 @@ bool saveFiles(const std::string& only)
     if (passwordForgotten)
         forgetAccountBackups(saveName);
     if (backups && !backedUp) {
-        logSettingsDebug("%s End without the need to save!", saveName);
+        // A save that could not write a file it had to did not end without
+        // the need to save: said so, the log told a failed save (the only
+        // character deleted in a read-only folder) as one with nothing to do.
+        if (result)
+            logSettingsDebug("%s End without the need to save!", saveName);
+        else
+            logSettingsDebug("%s End!", saveName);
         return result;
     }
     if (backups) {

@@ -85,11 +85,11 @@ bool isInGame();
 // window: its show (a toggle), and when that showed it, it becomes the
 // active window. Those two windows activate themselves when shown and are
 // drawn last: with the toggle alone, About stood behind the launcher and
-// the button seemed to do nothing. Only these start windows' buttons take
-// this road; every other show (chat commands, /gui, the menus, the hot
-// keys) is the window's own, which makes it active only when the window
-// asks for it, so the game keeps the keys and Return opens the chat line.
-// Nothing for null.
+// the button seemed to do nothing. Every other show (chat commands, /gui,
+// the menus, the hot keys) is the window's own: at the launcher it comes up
+// in front of the start window all the same (GuiWindow::show); in the game
+// it makes the window active only when the window asks for it, so the game
+// keeps the keys and Return opens the chat line. Nothing for null.
 void showOverStartWindow(GuiWindow* window);
 
 // The shared message dialog (default buttons, no time-out), or the seam.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -163,6 +164,44 @@ TEST(PlatformFiles, ACopyReadsTheCheckedDescriptorAndNothingSwappedInAfterIt)
                   row.copied ? platform::DataFileStatus::Read : platform::DataFileStatus::TooLarge);
         EXPECT_EQ(read, row.copied ? "checked" : "");
         ::close(fd);
+    }
+}
+
+// The bound is a count of bytes up to the largest one: the largest reads a
+// file whole, whether its size is announced or not (a /proc file says 0 and
+// is read in growing steps), and a bound just under a file's size refuses it.
+TEST(PlatformFiles, ADataFileBoundReachesTheLargestCount)
+{
+    testsupport::TempFolder dir;
+    const std::string big(10000, 'b');
+    testsupport::writeBytes(dir / "small", "12345");
+    testsupport::writeBytes(dir / "big", big);
+
+    constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
+    using S = platform::DataFileStatus;
+    struct Row {
+        std::string path;
+        std::size_t bound;
+        S status;
+        bool whole; // read to the end, else out stays empty
+    };
+    for (const Row& row : {Row{dir / "small", largest, S::Read, true}, Row{dir / "small", largest - 1, S::Read, true},
+                           Row{dir / "small", 5, S::Read, true}, Row{dir / "small", 4, S::TooLarge, false},
+                           Row{dir / "big", largest, S::Read, true}, Row{dir / "big", 9999, S::TooLarge, false},
+                           Row{"/proc/self/status", largest, S::Read, true},
+                           Row{"/proc/self/status", 16, S::TooLarge, false}}) {
+        SCOPED_TRACE(row.path + " within " + std::to_string(row.bound));
+        std::string out = "old";
+        EXPECT_EQ(platform::readDataFile(row.path, out, row.bound), row.status);
+        if (!row.whole) {
+            EXPECT_EQ(out, "");
+        } else if (row.path == dir / "big") {
+            EXPECT_EQ(out, big);
+        } else if (row.path == dir / "small") {
+            EXPECT_EQ(out, "12345");
+        } else {
+            EXPECT_EQ(out.substr(0, 5), "Name:");
+        }
     }
 }
 

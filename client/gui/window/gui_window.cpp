@@ -12,12 +12,15 @@
 #include "client/gui/feature/gui_feature_draggable.h"
 #include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_texturable.h"
+#include "client/gui/gui_callbacks.h"
 #include "client/gui/gui_keyboard.h"
 #include "client/gui/gui_profiler.h"
 #include "client/gui/gui_state.h"
 #include "client/gui/widget/gui_widget_button.h"
+#include "client/gui/window/gui_window_account.h"
 #include "client/gui/window/gui_window_dialog.h"
 #include "client/gui/window/gui_window_info_help.h"
+#include "client/gui/window/gui_window_launcher.h"
 #include "trellum/format.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -51,6 +54,19 @@ void paintLines(sf::RenderTarget& target, std::initializer_list<std::array<float
         vertices.append(sf::Vertex(sf::Vector2f(line[2], line[3]), sf::Color::White));
     }
     target.draw(vertices);
+}
+
+// Whether a window of the windows layer shown now comes up in front of a
+// start window: the client is not in the game yet (the launcher stage or the
+// start-up route) and the launcher or the account window shows.
+bool showsOverAStartWindow(const GuiWindow* window)
+{
+    if (window->getParent() != Gui::layer(1) || GuiCallbacks::isInGame())
+        return false;
+    for (const GuiWindow* start : {static_cast<const GuiWindow*>(Gui::Launcher), static_cast<const GuiWindow*>(Gui::Account)})
+        if (start != nullptr && start != window && start->isVisible())
+            return true;
+    return false;
 }
 
 std::string trimRight(std::string text)
@@ -208,7 +224,14 @@ void GuiWindow::show()
     alignTitleButtons();
     updatePosition();
     GuiWidget::show();
-    if (activateOnShow_)
+    // A window without activate-on-show, shown at the launcher by any road
+    // (the main menu's About, a chat command, a hot key), came up inactive
+    // and was drawn behind the launcher or the account window, which stand
+    // later in the windows layer: the player saw the launcher and nothing
+    // of what was asked for. Over a start window it becomes the active
+    // window, in front, as the start windows' own buttons show it; in the
+    // game it stays inactive, so the game keeps the keys.
+    if (activateOnShow_ || showsOverAStartWindow(this))
         setActive(true);
 }
 

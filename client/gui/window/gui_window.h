@@ -50,7 +50,9 @@ public:
     void center() override;
     // A toggle: nothing while any window is modal; a window visible through
     // its chain is hidden; otherwise it is placed (updatePosition), enabled,
-    // shown and, with activate-on-show, made active.
+    // shown and, with activate-on-show, made active; a window of the windows
+    // layer shown while the client is not in the game and the launcher or
+    // the account window shows is made active too, in front of it.
     void show() override;
     std::int32_t getHeight() const override { return height_; }
     std::int32_t getWidth() const override { return width_; }
@@ -89,7 +91,7 @@ public:
     // --- Showing and activity
     // The toggle, and when that showed the window it becomes the active
     // window, drawn in front in the active style, unless a window is modal.
-    // Only a window opened over the start windows takes this road
+    // The start windows' own About and Options take this road
     // (GuiCallbacks::showOverStartWindow); every other show is the window's
     // own.
     void showInFront();

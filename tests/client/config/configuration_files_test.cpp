@@ -210,6 +210,53 @@ TEST_F(ConfigurationFilesSave, SavingOneGroupWritesOnlyItsFileOwnerOnly)
     EXPECT_EQ(logged("Warning"), unnamedSectionWarnings);
 }
 
+// A group whose last entry the player removed (the only character, the
+// only bookmark) is saved as empty, by a full save and by a save of its
+// file alone: the removed entry and its password leave the file, and the
+// next load finds none. The previous content goes to the backup as any
+// replaced file's does.
+TEST_F(ConfigurationFilesSave, AGroupEmptiedOfItsLastEntryIsSavedEmpty)
+{
+    struct Row {
+        const char* group;
+        std::string stored;
+        std::function<bool()> remove;
+        std::function<bool()> present;
+        bool alone; // saved by saveGroup, else by save
+    };
+    const std::string character = "[character.Bob]\r\npassword=secret1\r\n";
+    const std::string bookmark = "[bookmark.Home]\r\nx=120\r\ny=340\r\n";
+    for (const Row& row : {Row{"characters", character, [] { return removeCharacter("Bob"); },
+                               [] { return hasCharacter("Bob"); }, true},
+                           Row{"characters", character, [] { return removeCharacter("Bob"); },
+                               [] { return hasCharacter("Bob"); }, false},
+                           Row{"bookmarks", bookmark, [] { return removeBookmark("Home"); },
+                               [] { return hasBookmark("Home"); }, true},
+                           Row{"bookmarks", bookmark, [] { return removeBookmark("Home"); },
+                               [] { return hasBookmark("Home"); }, false}}) {
+        SCOPED_TRACE(std::string(row.group) + (row.alone ? " alone" : " in a full save"));
+        resetTables();
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+        setWorkingDirectories(program_, data_);
+        ASSERT_TRUE(initialize());
+        writeBytes(file(row.group), row.stored);
+        ASSERT_TRUE(load());
+        ASSERT_TRUE(row.present());
+        ASSERT_TRUE(row.remove());
+        ASSERT_TRUE(row.alone ? saveGroup(row.group) : save());
+        EXPECT_EQ(readBytes(file(row.group)), "");
+        const std::vector<std::string> backups = testsupport::entryNames(data_ + "/Configuration/Backup");
+        ASSERT_EQ(backups.size(), 1u);
+        EXPECT_NE(readBytes(data_ + "/Configuration/Backup/" + backups[0]).find(row.stored), std::string::npos);
+
+        resetTables();
+        setWorkingDirectories(program_, data_);
+        ASSERT_TRUE(load());
+        EXPECT_FALSE(row.present());
+    }
+}
+
 TEST_F(ConfigurationFilesSave, ChangedSettingRewritesOneFileWithABackupAndARevertIsSavedToo)
 {
     ASSERT_TRUE(load());

@@ -863,6 +863,50 @@ TEST_F(GuiCallbacksTest, MainMenu)
     EXPECT_FALSE(Gui::MenuMain->hasSlot("btnQuit"));
 }
 
+// The main menu's About over a start window: at the launcher, with the
+// launcher or the account window up, About becomes the active window and is
+// drawn last, in front; in the game, or with no start window up, it stays
+// inactive where it stands in the windows layer.
+TEST_F(GuiCallbacksTest, TheMainMenusAboutComesInFrontOfAShownStartWindowOnly)
+{
+    Gui::MenuMain->build();
+    GuiCallbacks::installMenuMain(Gui::MenuMain);
+    Gui::Launcher->build();
+    struct Row {
+        const char* name;
+        bool starting;
+        bool launcher;
+        GuiWindow* start; // shown before the menu, or none
+        bool inFront;
+    };
+    for (const Row& row : {Row{"launcher", false, true, Gui::Launcher, true},
+                           Row{"account window", true, false, Gui::Account, true},
+                           Row{"in the game", false, false, Gui::Launcher, false},
+                           Row{"no start window", false, true, nullptr, false}}) {
+        SCOPED_TRACE(row.name);
+        for (GuiWindow* window : {static_cast<GuiWindow*>(Gui::About), static_cast<GuiWindow*>(Gui::Account),
+                                  static_cast<GuiWindow*>(Gui::Launcher)})
+            window->hide();
+        setPhase(row.starting, row.launcher);
+        if (row.start != nullptr) {
+            row.start->show();
+            ASSERT_EQ(Current::active, row.start);
+        }
+        Gui::beginFrame();
+        Gui::MenuMain->showModal();
+        ASSERT_EQ(Current::modal, Gui::MenuMain);
+        auto* about = Gui::cast<GuiWidgetButton>(Gui::findWidget(Gui::MenuMain, "btnAbout"));
+        ASSERT_NE(about, nullptr);
+        GuiEvent event{sf::Event()};
+        Gui::MenuMain->doAbout(about, event);
+        EXPECT_FALSE(Gui::MenuMain->isVisible());
+        ASSERT_TRUE(Gui::About->isVisible());
+        EXPECT_EQ(Current::active == Gui::About, row.inFront);
+        Gui::beginFrame();
+        EXPECT_EQ(Gui::layer(1)->getCollectable()->back() == Gui::About, row.inFront);
+    }
+}
+
 TEST_F(GuiCallbacksTest, PetMenuRunsItsCommands)
 {
     GuiCallbacks::installMenuPet(Gui::MenuPet);
@@ -1243,6 +1287,15 @@ TEST_F(GuiLauncherCallbacks, DeleteDropsTheLastCharacter)
     const std::string saved = testsupport::readBytes(folder_ / "Configuration/characters.ini");
     EXPECT_EQ(saved.find("Alba"), std::string::npos);
     EXPECT_NE(saved.find("[character.Brom]"), std::string::npos);
+
+    // The only one left: the file keeps neither it nor its password.
+    Settings::client::lastCharacter.set("Brom");
+    run(GuiWindowLauncher::getOnDeleteForTesting(), nullptr);
+    EXPECT_TRUE(Configurator::characterNames().empty());
+    const std::string emptied = testsupport::readBytes(folder_ / "Configuration/characters.ini");
+    EXPECT_EQ(emptied.find("Brom"), std::string::npos) << emptied;
+    EXPECT_EQ(emptied.find("brom1"), std::string::npos) << emptied;
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(GuiLauncherCallbacks, SelectionsAreRemembered)

@@ -880,6 +880,69 @@ TEST_F(ChatLineRoads, AboutHelpLockerAndCalculatorOpenedAndClosedLeaveTheChatLin
     quit();
 }
 
+// At the launcher, Escape and the main menu's About: About comes up in
+// front of the launcher, its texts bright over the launcher's lists, as the
+// launcher's own About button shows it. Closed, the launcher logs in; in the
+// world the chat line opens. There the main menu's About stays a window the
+// keys pass by: Return, with no click before, opens the chat line over it.
+TEST_F(ChatLineRoads, AboutFromTheMainMenuAtTheLauncherStandsInFrontAndTheChatLineStillOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(startAtTheLauncher());
+    // The launcher (413 x 300, centred) and, inside it away from its
+    // buttons, its lists, left and right of where the main menu stands
+    // (204 wide, centred); the main menu's About button.
+    const Area launcherTitle{450, 236, 125, 13};
+    const Area launcherLists{316, 274, 393, 200};
+    const Area besideTheMenu[] = {{316, 274, 90, 200}, {620, 274, 89, 200}};
+    constexpr int menuAboutX = 511, menuAboutY = 403;
+    const Shot launcher = shotWhen("menu-about-launcher", [&](const Shot& s) { return brightIn(s, launcherTitle) > 20; });
+    ASSERT_GT(brightIn(launcher, launcherTitle), 20) << "the launcher never showed";
+    // Pixels bright now that were dark with the launcher alone: the
+    // launcher's background is translucent, a window behind it shows dimmed.
+    const auto newlyBrightIn = [&](const Shot& s, const Area& area) {
+        int count = 0;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x)
+                count += launcher.brightness(x, y) < 200 && s.brightness(x, y) >= 200 ? 1 : 0;
+        return count;
+    };
+    const auto newlyBright = [&](const Shot& s) { return newlyBrightIn(s, launcherLists); };
+    // About's texts beside the menu: the menu itself never lights them.
+    const auto aboutBright = [&](const Shot& s) {
+        return newlyBrightIn(s, besideTheMenu[0]) + newlyBrightIn(s, besideTheMenu[1]);
+    };
+    const auto brightAbout = [&](const Shot& s) { return aboutBright(s) > 200; };
+
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot menu = shotWhen("menu-about-menu", showsTheMainMenu);
+    ASSERT_TRUE(showsTheMainMenu(menu)) << "Escape at the launcher showed no main menu";
+    x_->click(window_, menuAboutX, menuAboutY);
+    const Shot about = shotWhen("menu-about-in-front", brightAbout);
+    EXPECT_TRUE(brightAbout(about)) << "About stood behind the launcher: " << aboutBright(about)
+                                    << " pixels of it in front (see ChatLineRoads-menu-about-in-front.png)";
+
+    const Shot closed = shotWhen("menu-about-closed", [&](const Shot& s) { return newlyBright(s) < 100; },
+                                 [&] { x_->click(window_, aboutCloseX, aboutCloseY); });
+    ASSERT_LT(newlyBright(closed), 100) << "About's Close left it (see ChatLineRoads-menu-about-closed.png)";
+
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    ASSERT_NO_FATAL_FAILURE(chatsHello("after-launcher-about"));
+
+    // In the world: the main menu's About, then Return with no click.
+    const Area windows{100, 100, 824, 500};
+    const int lit = drawnIn(grab(), windows);
+    x_->focus(window_);
+    x_->tapKey(XK_Escape);
+    const Shot worldMenu = shotWhen("world-menu", showsTheMainMenu);
+    ASSERT_TRUE(showsTheMainMenu(worldMenu)) << "Escape in the world showed no main menu";
+    x_->click(window_, menuAboutX, menuAboutY);
+    const Shot worldAbout = shotWhen("world-about", [&](const Shot& s) { return drawnIn(s, windows) > lit + 1500; });
+    ASSERT_GT(drawnIn(worldAbout, windows), lit + 1500) << "the main menu's About showed nothing in the world";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("over-world-about", false));
+    quit();
+}
+
 // The calculator at its default place (327, 251), 343 x 246, and its two
 // displays below its title: letters pressed as its keys write their tokens
 // there in white.

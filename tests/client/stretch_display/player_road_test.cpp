@@ -65,6 +65,14 @@ const Area firstCharacterRow{600, 288, 90, 8};
 const Area firstServerRow{600, 447, 100, 6};
 // An error dialog over the launcher: its red frame and texts.
 const Area errorDialog{450, 350, 125, 65};
+// The Characters tab's list of stored characters ("(new)" first, then the
+// stored ones), its Delete button under Save and Register, and the Yes of
+// the question a delete asks, left of the middle.
+constexpr int secondStoredX = 560, secondStoredY = 304;
+constexpr int deleteButtonX = 409, deleteButtonY = 420;
+constexpr int questionYesX = 459, questionYesY = 401;
+// Where a dialog over the launcher stands.
+const Area launcherDialog{312, 300, 400, 160};
 
 // The main menu (Escape in game) and the windows opened from it.
 constexpr int menuAboutX = 511, menuAboutY = 403;
@@ -281,6 +289,29 @@ protected:
     std::string charactersFile() const
     {
         return testsupport::readBytes(client_.program / "Configuration/characters.ini");
+    }
+
+    // The one stored character of the Characters tab selected (its masked
+    // password shows), "Delete from list", and Yes to the question; the
+    // screen once the question has gone.
+    Shot deleteTheStoredCharacter(const std::string& shotName)
+    {
+        const Shot tab = shotWhen(shotName + "-tab", [](const Shot& s) { return brightIn(s, saveButtonCaption) > 60; },
+                                  [&] { x_->click(window_, charactersTabX, tabsY); });
+        EXPECT_GT(brightIn(tab, saveButtonCaption), 60) << "the Characters tab never showed";
+        const Area password{passwordBox.x + 3, passwordBox.y + 3, passwordBox.w - 6, passwordBox.h - 6};
+        const Shot selected = shotWhen(shotName + "-selected", [&](const Shot& s) { return brightIn(s, password) > 10; },
+                                       [&] { x_->click(window_, secondStoredX, secondStoredY); });
+        EXPECT_GT(brightIn(selected, password), 10) << "the stored character was never selected (see PlayerRoad-"
+                                                     << shotName << "-selected.png)";
+        const Shot question = shotWhen(shotName + "-question",
+                                       [&](const Shot& s) { return s.changed(selected, launcherDialog) > 5000; },
+                                       [&] { x_->click(window_, deleteButtonX, deleteButtonY); });
+        EXPECT_GT(question.changed(selected, launcherDialog), 5000)
+            << "Delete asked nothing (see PlayerRoad-" << shotName << "-question.png)";
+        return shotWhen(shotName + "-answered",
+                        [&](const Shot& s) { return s.changed(question, launcherDialog) > 5000; },
+                        [&] { x_->click(window_, questionYesX, questionYesY); });
     }
 
     // Login tab, the stored character, the test server's row, Login: one
@@ -699,6 +730,106 @@ TEST_F(PlayerRoad, ACharacterSaveThatCannotBeWrittenIsShown)
                                  [&](const Shot& s) { return s.changed(before, dialog) < refused.changed(before, dialog) / 4; },
                                  [&] { x_->click(window_, dialogOkX, dialogOkY); });
     EXPECT_LT(closed.changed(before, dialog), refused.changed(before, dialog) / 4) << "the dialog's OK did not close it";
+}
+
+// The only stored character deleted on the Characters tab: the characters
+// file holds neither it nor its password, at once and after the quit, and
+// the list stays empty.
+TEST_F(PlayerRoad, TheOnlyStoredCharacterDeletedLeavesTheCharactersFile)
+{
+    testsupport::writeBytes(client_.program / "Configuration/characters.ini", "[character.Alba]\r\npassword=abcd1\r\n");
+    ::chmod((client_.program / "Configuration/characters.ini").c_str(), 0600);
+    ASSERT_NO_FATAL_FAILURE(startToTheLauncher("delete-launcher"));
+    deleteTheStoredCharacter("delete");
+    const bool gone = clientrun::waitUntil(pid_, [&] { return charactersFile().find("Alba") == std::string::npos; },
+                                           std::chrono::seconds(30));
+    save(grab(), "delete-done");
+    EXPECT_TRUE(gone) << "the deleted character stayed in the file (see PlayerRoad-delete-done.png)\n"
+                      << charactersFile();
+
+    const int status = clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
+    pid_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client_.error();
+    const std::string file = charactersFile();
+    EXPECT_EQ(file.find("Alba"), std::string::npos) << file;
+    EXPECT_EQ(file.find("abcd1"), std::string::npos) << file;
+    EXPECT_EQ(file.find("[character."), std::string::npos) << file;
+}
+
+// The same delete while the settings folder is read-only (a folder of its
+// own mount, in a mount namespace of the client's alone, after the client
+// found every group file in it): an Error over the launcher tells the
+// player, no save says it is done, and the file is as it was.
+TEST_F(PlayerRoad, TheOnlyStoredCharacterDeletedOnAReadOnlyFolderIsShownUnsaved)
+{
+    const std::string configuration = client_.program / "Configuration";
+    const std::string stored = "[character.Alba]\r\npassword=abcd1\r\n";
+    testsupport::writeBytes(configuration + "/characters.ini", stored);
+    ::chmod((configuration + "/characters.ini").c_str(), 0600);
+    for (const char* group : {"account", "actionbars", "audio", "bookmarks", "channels", "client", "filters",
+                              "gameplay", "gui", "ignores", "integration", "keys", "report", "video", "window"}) {
+        const std::string path = configuration + "/" + group + ".ini";
+        if (!std::filesystem::exists(path)) {
+            testsupport::writeBytes(path, "");
+            ::chmod(path.c_str(), 0600);
+        }
+    }
+    std::filesystem::create_directories(configuration + "/Backup");
+    // The saves' own lines, that a save is done, go to the log too.
+    testsupport::writeBytes(configuration + "/logging.ini",
+                            "fileLogging=true\r\nlogLevel=All\r\nlauncherLevel=Info\r\nconfigurationLevel=Debug\r\n");
+    const std::vector<std::string> asUser =
+        ::geteuid() != 0 ? std::vector<std::string>{"--user", "--map-root-user"} : std::vector<std::string>{};
+    std::string probe = "/usr/bin/unshare --mount ";
+    for (const std::string& argument : asUser)
+        probe += argument + " ";
+    probe += "/bin/sh -c 'mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\"' '" + configuration
+             + "' >/dev/null 2>&1";
+    if (std::system(probe.c_str()) != 0)
+        GTEST_SKIP() << "no read-only mount of the test's own can be made";
+    const std::string script = client_.xdg / "read-only.sh";
+    testsupport::writeBytes(script, "set -e\n"
+                                    "mount --bind \"$1\" \"$1\"\n"
+                                    "mount -o remount,bind,ro \"$1\" \"$1\"\n"
+                                    "exec \"$2\"\n");
+    client_.through = {"/usr/bin/unshare", "--mount"};
+    client_.through.insert(client_.through.end(), asUser.begin(), asUser.end());
+    client_.through.insert(client_.through.end(), {"/bin/sh", script, configuration});
+
+    ASSERT_NO_FATAL_FAILURE(startToTheLauncher("read-only-launcher"));
+    // Saves the log tells as done with nothing to write.
+    const auto savesDone = [&] {
+        const std::string log = clientrun::combinedLog(client_);
+        std::size_t found = 0;
+        const std::string done = "Configurator::save End without the need to save!";
+        for (std::size_t at = log.find(done); at != std::string::npos; at = log.find(done, at + 1))
+            ++found;
+        return found;
+    };
+    const std::size_t doneBefore = savesDone();
+    deleteTheStoredCharacter("read-only");
+    const Shot told = shotWhen("read-only-told", [](const Shot& s) { return errorDialogIn(s) > 300; });
+    EXPECT_GT(errorDialogIn(told), 300) << "nothing on the screen tells that the delete was not saved "
+                                           "(see PlayerRoad-read-only-told.png)";
+    EXPECT_NE(clientrun::combinedLog(client_).find("Failed to write '" + configuration + "/characters.ini'!"),
+              std::string::npos);
+    EXPECT_NE(clientrun::combinedLog(client_).find("Configurator::save Begin!"), std::string::npos)
+        << "the saves' own lines are not in the log";
+    EXPECT_EQ(savesDone(), doneBefore) << "a save of the delete said it was done";
+    EXPECT_EQ(charactersFile(), stored);
+
+    // Its OK closes it; the quit's own save fails too, and the end says so.
+    const Shot closed = shotWhen("read-only-closed", [](const Shot& s) { return errorDialogIn(s) < 50; },
+                                 [&] { x_->click(window_, dialogOkX, dialogOkY); });
+    EXPECT_LT(errorDialogIn(closed), 50) << "the Error's OK did not close it";
+    const int status = clientrun::quitThroughTheQuitWindow(*x_, window_, pid_);
+    pid_ = -1;
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << client_.error();
+    EXPECT_NE(WEXITSTATUS(status), 0) << client_.error();
+    EXPECT_NE(client_.error().find("CVAClient: the settings could not be saved at exit: '" + configuration),
+              std::string::npos)
+        << client_.error();
+    EXPECT_EQ(charactersFile(), stored);
 }
 
 TEST_F(PlayerRoad, AConnectionLostDuringTheLogonIsShown)
