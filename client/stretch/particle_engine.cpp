@@ -168,6 +168,10 @@ Particle* IEmitter::beginEmission()
         --slot->emitter->liveCount;
     ++liveCount;
     slot->emitter = this;
+    // The emitter's affectors replace the ones a taken-over particle still
+    // carries: appended to them, a pool that stays full would pile copies
+    // onto its first particle at every emission, growing without end and
+    // running each affector (a fade, say) once per copy.
     slot->affectors.clear();
     slot->affectors.insert(slot->affectors.end(), affectors.begin(), affectors.end());
     return slot;
@@ -275,6 +279,9 @@ void SquareEmitter::emit(float dt)
     if (liveCount >= maxParticles || system == nullptr)
         return;
     Particle* slot = system->acquireParticle();
+    // A busy slot is left as it is and not counted: counted without a
+    // particle of its own, the emitter's live count would never come down
+    // again and the emitter would stop for good at its maximum.
     if (slot == nullptr || !slot->free)
         return;
     ++liveCount;

@@ -194,11 +194,22 @@ TEST_F(ParticleEngineTest, AFullPoolTakenOverMovesTheLiveCountToTheNewEmitter)
     IEmitter* first = system.addEmitter(std::make_unique<CVClient::DirectionalEmitter>());
     IEmitter* second = system.addEmitter(std::make_unique<CVClient::DirectionalEmitter>());
     first->maxParticles = second->maxParticles = 5;
+    int firstCalls = 0;
+    int secondCalls = 0;
+    first->addAffector([&firstCalls](Particle&, float) { ++firstCalls; });
+    second->addAffector([&secondCalls](Particle&, float) { ++secondCalls; });
     first->emit(0.016f);
+    second->emit(0.016f);
     second->emit(0.016f);
     EXPECT_EQ(first->liveCount, 0);
     EXPECT_EQ(second->liveCount, 1);
     EXPECT_EQ(system.particles[0].emitter, second);
+    // Only the new emitter's affectors, once each, however often taken over.
+    ASSERT_EQ(system.particles[0].affectors.size(), 1u);
+    first->rate = second->rate = 0;
+    system.update(0.016f);
+    EXPECT_EQ(firstCalls, 0);
+    EXPECT_EQ(secondCalls, 1);
     system.resetParticles();
     EXPECT_EQ(second->liveCount, 0);
 }
