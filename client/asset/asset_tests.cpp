@@ -111,6 +111,9 @@ void waitForConsoleKey(bool playing)
         (void)platform::readConsoleKey();
 }
 
+// Without a display no window can be opened: the graphics library aborts
+// the program when it cannot connect to one, and the rest of the run was
+// lost. The test is skipped with a line and the run goes on.
 bool windowSkipped()
 {
     if (platform::canOpenX11Display())
@@ -245,7 +248,9 @@ void assetTestMusic()
 {
     announce("assetTestMusic");
     const bool made = takeProvider();
-    // The audio manager plays only the music asset of this name.
+    // Named "music", not "test": the audio manager plays only from the music
+    // asset of that name, so a music asset named "test" was loaded and never
+    // played, and the test ran in silence.
     queueAndLoad(AssetFactory::create<AssetAudioMusic>("music"));
     Audio::initialize();
     if (Audio* music = Audio::playRandomMusic(true)) {
@@ -264,7 +269,9 @@ void assetTestAudioSound()
 {
     announce("assetTestAudioSound");
     const bool made = takeProvider();
-    // The audio manager makes sounds of the asset named as the sound.
+    // Named "alert", not "test": the audio manager makes a sound only of the
+    // asset named as the sound, so the sound "alert" of an asset named "test"
+    // was never made and the test played nothing.
     auto* sound = AssetFactory::create<AssetAudioSound>("alert");
     sound->setFileName("alert");
     queueAndLoad(sound);

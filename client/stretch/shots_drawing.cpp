@@ -147,7 +147,7 @@ void show_tether(Bolt& bolt, sf::VertexArray& lines)
 
 // The hostile side's bit of a ship's state.
 constexpr std::int32_t hostileBit = 0x400;
-// Bullets younger than this many steps are not tested for hits.
+// Bullets younger than this many steps are not tested against ships.
 constexpr std::int32_t bulletArmingAge = 4;
 // The line colour of a kind 6 bullet.
 const sf::Color friendlyLineColour(50, 220, 50);
@@ -430,12 +430,17 @@ void show_bullets()
         Canvas::tiles(graphic_bolt, frames);
     if (lines.getVertexCount() > 0)
         Canvas::vertices(lines);
+    // An armed bullet is tested against the ships first; any bullet still
+    // unflagged then meets the walls, however young.
     for (Bullet* bullet = bullets; bullet != nullptr; bullet = bullet->next) {
-        if (bullet->age <= bulletArmingAge || bullet->hit != 0)
-            continue;
         const std::int32_t x = bullet->x / 4 - 30;
         const std::int32_t y = bullet->y / 4 - 30;
-        if (!Misc_bullet_hit(*bullet, x, y))
+        if (bullet->age > bulletArmingAge) {
+            if (bullet->hit != 0)
+                continue;
+            Misc_bullet_hit(*bullet, x, y);
+        }
+        if (bullet->hit == 0)
             bullet_wall_check(x, y, *bullet);
     }
 }

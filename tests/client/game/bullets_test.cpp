@@ -84,6 +84,19 @@ TEST_F(BulletHits, AYoungBulletIsNotTested)
     EXPECT_EQ(bullet.hit, 0);
 }
 
+TEST_F(BulletHits, AYoungBulletMeetsTheWallsButNotTheShips)
+{
+    // The ship of the other side and a wall under the same point: the young
+    // bullet passes the ship and stops at the wall.
+    paint(0, (1000 >> 5) >> 1, (1000 >> 5) >> 1, {"#"});
+    bullet.age = 0;
+    show_bullets();
+    EXPECT_EQ(sent(), (std::vector<std::string>{wallHit}));
+    EXPECT_EQ(bullet.hit, 1);
+    show_bullets(); // flagged: no second report
+    EXPECT_TRUE(sent().empty());
+}
+
 TEST_F(BulletHits, AHeldShipIsNotHitNorIsTheOwnersSide)
 {
     ships[5].holdFlag = 1;
