@@ -975,6 +975,9 @@ TEST_F(GuiWindowOptionsTest, TheHardwareBoxReadsTheVideoControllerQuery)
          {"llvmpipe (LLVM 15.0.6, 256 bits)", "256.00 MByte VRAM", "1024x768x24 @60Hz",
           "Driver 4.5 (Compatibility Profile) Mesa 22.3.6"}},
         {"no row", false, nullptr, {"", "", "", "Driver "}},
+        // A card whose display is not known: its row holds no desktop value,
+        // and there is no desktop line.
+        {"a row without desktop values", false, "268435456\n", {"", "256.00 MByte VRAM", "", "Driver "}},
         // An unknown refresh rate leaves out its own part only.
         {"facts without a refresh rate", true, nullptr,
          {"llvmpipe (LLVM 15.0.6, 256 bits)", "", "1024x768x24", "Driver 4.5 (Compatibility Profile) Mesa 22.3.6"},
