@@ -65,7 +65,10 @@ std::array<std::string, 4> hardwareLines(const Trellum::WmiQuery& query)
     if (const auto memory = countOf(value("AdapterRAM")))
         lines[1] = Trellum::formatByteSize(*memory) + " VRAM";
     // A value the row lacks leaves only its own field empty, and an unknown
-    // refresh rate its " @...Hz"; without any value there is no line.
+    // refresh rate its " @...Hz"; without any value there is no line. The
+    // X server often cannot tell a refresh rate: joined as they stand, the
+    // fields read "1920x1080x24 @Hz" (a rate of nothing), and a row without
+    // any of them "xx @Hz", a line of separators alone.
     const std::string width = textOf(value("CurrentHorizontalResolution"));
     const std::string height = textOf(value("CurrentVerticalResolution"));
     const std::string depth = textOf(value("CurrentBitsPerPixel"));

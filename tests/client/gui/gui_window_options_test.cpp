@@ -33,6 +33,7 @@
 #include "client/gui/widget/gui_widget_picker.h"
 #include "client/gui/widget/gui_widget_slider.h"
 #include "client/gui/feature/gui_feature_ranging.h"
+#include "client/gui/feature/gui_feature_readable.h"
 #include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/widget/gui_widget_text_box.h"
 #include "client/gui/feature/gui_feature_accessible.h"
@@ -975,6 +976,9 @@ TEST_F(GuiWindowOptionsTest, TheHardwareBoxReadsTheVideoControllerQuery)
          {"llvmpipe (LLVM 15.0.6, 256 bits)", "256.00 MByte VRAM", "1024x768x24 @60Hz",
           "Driver 4.5 (Compatibility Profile) Mesa 22.3.6"}},
         {"no row", false, nullptr, {"", "", "", "Driver "}},
+        // A card whose display is not known: its row holds no desktop value,
+        // and there is no desktop line.
+        {"a row without desktop values", false, "268435456\n", {"", "256.00 MByte VRAM", "", "Driver "}},
         // An unknown refresh rate leaves out its own part only.
         {"facts without a refresh rate", true, nullptr,
          {"llvmpipe (LLVM 15.0.6, 256 bits)", "", "1024x768x24", "Driver 4.5 (Compatibility Profile) Mesa 22.3.6"},
@@ -1029,6 +1033,228 @@ TEST_F(GuiWindowOptionsTest, TheCharactersTabOpensTheLauncherOnItsCharactersPage
     EXPECT_TRUE(options_->isOwnVisible());
     press(open);
     EXPECT_FALSE(Gui::Launcher->isOwnVisible());
+}
+
+// Every control of the video, report, gameplay and channels tabs: its
+// parent, caption, tooltip and place by the rules of its table.
+TEST_F(GuiWindowOptionsTest, TheVideoReportGameplayAndChannelsTabsLayOutTheirTables)
+{
+    built();
+    const auto at = [this](const char* name) {
+        GuiWidget* widget = Gui::findWidget(options_, name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    };
+    const auto right = [&at](const char* name) { return at(name) != nullptr ? at(name)->getRight() : -1000; };
+    const auto bottom = [&at](const char* name) { return at(name) != nullptr ? at(name)->getBottom() : -1000; };
+    const std::string E = "When enabled, this type will add extended system details to the report ticket.";
+    const std::string share = "When enabled, all extended reports will add ";
+    const std::string ticket = " details to the report ticket.";
+    constexpr int any = -1;
+    struct Place {
+        const char* name;
+        const char* parent;
+        std::string text;
+        std::string tooltip;
+        int x;
+        int y;
+        int width = any;
+        int height = any;
+    };
+    const std::string aa = "This option will make the look of objects with sharp edges look more smooth. The higher "
+                           "you set the option, the better the video hardware should be. A modern video card from "
+                           "today should do the maximum possible without problems.";
+    const std::vector<Place> places = {
+        {"tabVideoLblAntiAliasing", "tabVideo", "Antialiasing:", aa, 2, 5},
+        {"tabVideoLstAntiAliasing", "tabVideo", "", aa, right("tabVideoLblAntiAliasing") + 2, 5, 135, 60},
+        {"tabVideoLblMode", "tabVideo", "Mode:", "Currently used video mode.", 2, bottom("tabVideoLstAntiAliasing") + 6},
+        {"tabVideoLstMode", "tabVideo", "", "Currently used video mode.", right("tabVideoLblMode") + 2,
+         bottom("tabVideoLstAntiAliasing") + 3, 135, 36},
+        {"tabVideoLblResolution", "tabVideo", "Resolution:", "Current client video resolution.", 2,
+         bottom("tabVideoLstMode") + 6},
+        {"tabVideoLstResolution", "tabVideo", "", "Current client video resolution.",
+         right("tabVideoLblResolution") + 2, bottom("tabVideoLstMode") + 3, 120, 96},
+        {"tabVideoChkShaders", "tabVideo", "Shaders",
+         "This option will turn on shader support. Without hardware support, this option will do nothing.",
+         right("tabVideoLblResolution") + 2, bottom("tabVideoLstResolution") + 3},
+        {"tabVideoChkFXAA", "tabVideo", "FXAA",
+         "Fast Approximate Anti-Aliasing. Enabling this will lower the aliasing effect on edges, but might also "
+         "smudge the whole appearance a bit. This requires shaders to be turned on.",
+         right("tabVideoChkShaders") + 3, bottom("tabVideoLstResolution") + 3},
+        {"tabVideoChkSmoothing", "tabVideo", "Smoothing",
+         "Will smooth textures when rotation occurs. Turning this on may make textures appear blurry, but some of "
+         "you may like the softer edges. Client restart required for changes to take effect!",
+         right("tabVideoChkFXAA") + 3, bottom("tabVideoLstResolution") + 3},
+        {"tabVideoChkVignette", "tabVideo", "Vignette",
+         "Screen vignette effect. Turning this on will make the areas near screen edges darker. This requires "
+         "shaders to be turned on.",
+         right("tabVideoChkSmoothing") + 3, bottom("tabVideoLstResolution") + 3},
+        {"tabVideoChkVerticalSynchronization", "tabVideo", "Vertical synchronization",
+         "When this option is turned on, the client will try to keep the rendering in sync with screen refresh "
+         "rate, which solves screen tearing issues.",
+         right("tabVideoLblResolution") + 2, bottom("tabVideoChkShaders") + 3},
+        {"tabVideoChkExhaustIsDriveColor", "tabVideo", "Ship exhaust color is drive color",
+         "When turning that off, the ship exhaust color will be like it were in original game.",
+         right("tabVideoLblResolution") + 2, bottom("tabVideoChkVerticalSynchronization") + 3},
+        {"tabVideoChkShowShipWeaponDelay", "tabVideo", "Show ship weapon delay",
+         "When turning that off, you no longer see these funky weapon delay rings on your ship.",
+         right("tabVideoLblResolution") + 2, bottom("tabVideoChkExhaustIsDriveColor") + 3},
+        {"tabVideoFldHardware", "tabVideo", "Hardware", "Available video hardware.", right("tabVideoLstMode") + 3, 6,
+         180, 45},
+        {"tabVideoFldHardwareLblName", "tabVideoFldHardware", "", "Video card name.", 2, 6},
+        {"tabVideoFldHardwareLblRAM", "tabVideoFldHardware", "",
+         "Available video memory reported by the operating system.", 2, bottom("tabVideoFldHardwareLblName") + 2},
+        {"tabVideoFldHardwareLblDesktop", "tabVideoFldHardware", "", "Current desktop resolution details.", 2,
+         bottom("tabVideoFldHardwareLblRAM") + 2},
+        {"tabVideoFldHardwareLblDriver", "tabVideoFldHardware", "Driver ", "Video card driver version.", 2,
+         bottom("tabVideoFldHardwareLblDesktop") + 2},
+
+        {"tabReportFldExtended", "tabReport", "Extended report", "Extended report categories.", 2, 6, 200, 105},
+        {"tabReportChkExtendedBug", "tabReportFldExtended", "Bug", E, 2, 7},
+        {"tabReportChkExtendedCheat", "tabReportFldExtended", "Cheat", E, 2, bottom("tabReportChkExtendedBug") + 3},
+        {"tabReportChkExtendedFeature", "tabReportFldExtended", "Feature", E, 2,
+         bottom("tabReportChkExtendedCheat") + 3},
+        {"tabReportChkExtendedImprovement", "tabReportFldExtended", "Improvement", E, 2,
+         bottom("tabReportChkExtendedFeature") + 3},
+        {"tabReportChkExtendedMultilog", "tabReportFldExtended", "Multilog", E, 2,
+         bottom("tabReportChkExtendedImprovement") + 3},
+        {"tabReportChkExtendedRules", "tabReportFldExtended", "Rules", E, 2,
+         bottom("tabReportChkExtendedMultilog") + 3},
+        {"tabReportChkExtendedScam", "tabReportFldExtended", "Scam", E, 2, bottom("tabReportChkExtendedRules") + 3},
+        {"tabReportChkExtendedSpam", "tabReportFldExtended", "Spam", E, 2, bottom("tabReportChkExtendedScam") + 3},
+        {"tabReportChkExtendedTask", "tabReportFldExtended", "Task", E, 2, bottom("tabReportChkExtendedSpam") + 3},
+        {"tabReportFldShare", "tabReport", "Share details", "Share details categories.",
+         right("tabReportFldExtended") + 3, 6, at("tabReport")->getWidth() - right("tabReportFldExtended") - 5, 116},
+        {"tabReportChkShareCPU", "tabReportFldShare", "CPU", share + "XXX" + ticket, 2, 7},
+        {"tabReportChkShareClientConfiguration", "tabReportFldShare", "Client configuration",
+         share + "client configuration" + ticket + " Character passwords don't get included to the report ticket.", 2,
+         bottom("tabReportChkShareCPU") + 3},
+        {"tabReportChkShareClientDependencies", "tabReportFldShare", "Client dependencies",
+         share + "client dependency" + ticket, 2, bottom("tabReportChkShareClientConfiguration") + 3},
+        {"tabReportChkShareClientEnvironment", "tabReportFldShare", "Client environment",
+         share + "client environment" + ticket, 2, bottom("tabReportChkShareClientDependencies") + 3},
+        {"tabReportChkShareClientVersion", "tabReportFldShare", "Client version", share + "client version" + ticket,
+         2, bottom("tabReportChkShareClientEnvironment") + 3},
+        {"tabReportChkShareDrives", "tabReportFldShare", "Drives", share + "drive" + ticket, 2,
+         bottom("tabReportChkShareClientVersion") + 3},
+        {"tabReportChkShareMemory", "tabReportFldShare", "Memory", share + "memory (RAM)" + ticket, 2,
+         bottom("tabReportChkShareDrives") + 3},
+        {"tabReportChkShareOS", "tabReportFldShare", "Operating system", share + "operating system" + ticket, 2,
+         bottom("tabReportChkShareMemory") + 3},
+        {"tabReportChkShareSound", "tabReportFldShare", "Sound", share + "sound hardware" + ticket, 2,
+         bottom("tabReportChkShareOS") + 3},
+        {"tabReportChkShareVideo", "tabReportFldShare", "Video", share + "video hardware" + ticket, 2,
+         bottom("tabReportChkShareSound") + 3},
+
+        {"tabGameplayChkChatFilter", "tabGameplay", "Enable swear words chat filter",
+         "When enabled, swear words will be replaced by random symbols in chat.", 2, 2},
+        {"tabGameplayChkCriticalDamage", "tabGameplay", "Show critical damage animation",
+         "When enabled, you can see the flying numbers animation for critical damage.", 2,
+         bottom("tabGameplayChkChatFilter") + 3},
+        {"tabGameplayChkDamageText", "tabGameplay", "Show damage in chat",
+         "When enabled, it will show more detailed combat text in chat.", 2, bottom("tabGameplayChkCriticalDamage") + 3},
+        {"tabGameplayChkHelpTips", "tabGameplay", "Show help tips in chat",
+         "When enabled, the client will randomly show help tips over time in chat.", 2,
+         bottom("tabGameplayChkDamageText") + 3},
+        {"tabGameplayChkNormalDamage", "tabGameplay", "Show normal damage animation",
+         "When enabled, you can see the flying numbers animation for normal damage.", 2,
+         bottom("tabGameplayChkHelpTips") + 3},
+        {"tabGameplayChkQuickTarget", "tabGameplay", "Enable quick target",
+         "When enabled, you can target anything with right click.", 2, bottom("tabGameplayChkNormalDamage") + 3},
+        {"tabGameplayChkShipDetection", "tabGameplay", "Enable ship detection",
+         "When enabled, you will see ship detection arrows surrounding your ship.", 2,
+         bottom("tabGameplayChkQuickTarget") + 3},
+
+        {"tabChannelsChkAuction", "tabChannels", "Show auction channel",
+         "Show chat text from auction channel (/a and /auction).", 2, 2},
+        {"tabChannelsChkCast", "tabChannels", "Show cast channel",
+         "Show chat text from cast channel (psions, maneuvers and actions).", 2, bottom("tabChannelsChkAuction") + 3},
+        {"tabChannelsChkConnection", "tabChannels", "Show connection channel",
+         "Show chat text from connection channel (player connecting and disconnecting).", 2,
+         bottom("tabChannelsChkCast") + 3},
+        {"tabChannelsChkHelp", "tabChannels", "Show help channel", "Show chat text from help channel (/h and /help).",
+         2, bottom("tabChannelsChkConnection") + 3},
+        {"tabChannelsChkShout", "tabChannels", "Show shout channel",
+         "Show chat text from shout channel (/s and /shout).", 2, bottom("tabChannelsChkHelp") + 3},
+
+        {"tabCharactersLblInfo", "tabCharacters", "To edit your characters, you can use the launcher!", "", any, 50},
+        {"tabCharactersBtnLauncher", "tabCharacters", "Open launcher", "", any, bottom("tabCharactersLblInfo") + 3,
+         100, 16},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        GuiWidget* widget = Gui::findWidget(options_, place.name);
+        ASSERT_NE(widget, nullptr);
+        ASSERT_NE(widget->getParent(), nullptr);
+        EXPECT_EQ(widget->getParent()->getName(), place.parent);
+        // The hardware texts come from the machine; their driver line starts
+        // with its word.
+        const std::string text = widget->hasReadable() ? widget->getReadable()->getText() : std::string();
+        if (std::string(place.parent) == "tabVideoFldHardware")
+            EXPECT_EQ(text.substr(0, place.text.size()), place.text);
+        else if (dynamic_cast<GuiWidgetListBox*>(widget) == nullptr)
+            EXPECT_EQ(text, place.text);
+        EXPECT_EQ(widget->getTooltip()->getText(), place.tooltip);
+        if (place.x != any)
+            EXPECT_EQ(widget->getX(), place.x);
+        EXPECT_EQ(widget->getY(), place.y);
+        if (place.width != any)
+            EXPECT_EQ(widget->getWidth(), place.width);
+        if (place.height != any)
+            EXPECT_EQ(widget->getHeight(), place.height);
+    }
+    // The three labels right-align their text in 78 pixels.
+    for (const char* name : {"tabVideoLblAntiAliasing", "tabVideoLblMode", "tabVideoLblResolution"}) {
+        SCOPED_TRACE(name);
+        auto* label = dynamic_cast<GuiWidgetLabel*>(Gui::findWidget(options_, name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getTextMinWidth(), 78);
+        EXPECT_EQ(label->getReadable()->getAlignment(), 1);
+    }
+    // The resolution list's scroll bar is a sibling attached to it.
+    GuiWidget* bar = Gui::findWidget(options_, "tabVideoScbResolution");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getParent()->getName(), "tabVideo");
+    // The list items with their tooltips.
+    const std::vector<std::pair<GuiWidgetListBox*, std::vector<std::pair<const char*, const char*>>>> lists = {
+        {options_->tabVideoLstAntiAliasing,
+         {{"Off", "This option turns the anti aliasing completely off, resulting in better performance."},
+          {"2x", "This option turns on the anti aliasing to 2 multisampling levels, where you see the most "
+                 "difference, resulting in better quality while still having good performance."},
+          {"4x", "This option turns on the anti aliasing to 4 multisampling levels, resulting in slightly better "
+                 "quality than in the 2x setting while also lowering the performance a bit."},
+          {"8x", "This option turns on the anti aliasing to 8 multisampling levels, which is the highest supported "
+                 "by many video cards."},
+          {"16x", "This option turns on the anti aliasing to 16 multisampling levles, which is not supported by all "
+                  "video cards."}}},
+        {options_->tabVideoLstMode,
+         {{"Borderless", "This video mode will work like windowed, but also removing the window border and title "
+                         "while filling the whole screen. This video mode is recomment when using more than 1 "
+                         "screen."},
+          {"Fullscreen", "This video mode will put the client into exclusive fullscreen mode, where you have the "
+                         "best possible performance."},
+          {"Windowed", "This video mode will put the game into windowed mode, which then can be freely resized to "
+                       "your needs. This video mode usally requires better hardware, so better use fullscreen on "
+                       "old or weak systems."}}},
+    };
+    for (const auto& [list, items] : lists) {
+        ASSERT_NE(list, nullptr);
+        for (unsigned i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(items[i].first);
+            GuiWidgetLabel* item = list->getItemByIndex(i);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->getName(), items[i].first);
+            EXPECT_EQ(item->getText(), items[i].first);
+            EXPECT_EQ(item->getTooltip()->getText(), items[i].second);
+        }
+        EXPECT_EQ(list->getItemByIndex(static_cast<unsigned>(items.size())), nullptr);
+    }
+    GuiWidgetLabel* current = options_->tabVideoLstResolution->getItemByIndex(0);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->getName(), "_current_");
+    EXPECT_EQ(current->getText(), "(current)");
+    EXPECT_EQ(current->getTooltip()->getText(),
+              "When this is selected, you probally run in windowed mode with a fullscreen incompatible resolution.");
 }
 
 TEST_F(GuiWindowOptionsTest, TheCharactersTabCentresItsHintAndButton)
