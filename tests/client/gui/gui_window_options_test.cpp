@@ -2127,6 +2127,216 @@ TEST_F(GuiWindowOptionsGui, TheThreeTabsMakeEveryControlInItsPlace)
     }
 }
 
+// Every placed control of the audio, logging, bookmarks, ignores, keys,
+// integration and filters tabs, and the GUI and client rows left above, from the rules of their layout tables: a
+// right edge is x + width, a bottom edge y + height, both in the parent.
+TEST_F(GuiWindowOptionsGui, TheOtherTabsMakeEveryControlInItsPlace)
+{
+    built();
+    const auto at = [this](const char* name) {
+        GuiWidget* widget = optionsWidget(options_, name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    };
+    const auto right = [&](const char* name) { return at(name)->getX() + at(name)->getWidth(); };
+    const auto bottom = [&](const char* name) { return at(name)->getY() + at(name)->getHeight(); };
+    struct Place {
+        const char* name;
+        const char* parent;
+        std::function<std::int32_t()> x;
+        std::function<std::int32_t()> y;
+        std::function<std::int32_t()> width;  // empty: the widget's own
+        std::function<std::int32_t()> height; // empty: the widget's own
+    };
+    const auto is = [](std::int32_t value) { return [value] { return value; }; };
+    const auto own = std::function<std::int32_t()>();
+    const auto pageWidth = [&](const char* page) { return optionsPage(options_, page)->getWidth(); };
+    const auto pageListHeight = [&](const char* page) {
+        GuiWidgetTabItem* tab = optionsPage(options_, page);
+        return tab->getHeight() + tab->getY() - 8;
+    };
+    // A list tab: the list group, the list in it and the editor group beside.
+    std::vector<Place> places;
+    const auto listTab = [&](const char* page, const char* data, const char* list, const char* configure,
+                             std::int32_t dataWidth, std::function<std::int32_t()> configureHeight) {
+        places.push_back({data, page, is(2), is(6), is(dataWidth), [=] { return pageListHeight(page); }});
+        places.push_back({list, data, is(2), is(7), [=] { return at(data)->getWidth() - 19; },
+                          [=] { return bottom(data) - 15; }});
+        places.push_back({configure, page, [=] { return right(data) + 3; }, is(6),
+                          [=] { return pageWidth(page) - (right(data) + 3) - 2; }, configureHeight});
+    };
+    // A caption right-aligned in 40 pixels and the box beside it.
+    const auto field = [&](const char* group, const char* label, const char* box, std::function<std::int32_t()> y,
+                           std::int32_t labelBelowBox) {
+        places.push_back({box, group, [=] { return right(label) + 4; }, y,
+                          [=] { return at(group)->getWidth() - 40 - 8; }, own});
+        places.push_back({label, group, is(2), [=] { return y() + labelBelowBox; }, own, own});
+    };
+    const auto groupButton = [&](const char* group, const char* name, const char* above) {
+        places.push_back({name, group, is(2), [=] { return bottom(above) + 3; },
+                          [=] { return at(group)->getWidth() - 4; }, is(16)});
+    };
+    const auto stacked = [&](const char* group, const char* name, const char* above) {
+        places.push_back({name, group, is(2), [=] { return above == nullptr ? 6 : bottom(above) + 3; }, own, own});
+    };
+
+    // Audio.
+    places.push_back({"tabAudioFldSound", "tabAudio", is(2), is(6), is(190), is(51)});
+    stacked("tabAudioFldSound", "tabAudioChkSound", nullptr);
+    stacked("tabAudioFldSound", "tabAudioChkSoundBackground", "tabAudioChkSound");
+    stacked("tabAudioFldSound", "tabAudioChkSoundSpatial", "tabAudioChkSoundBackground");
+    places.push_back({"tabAudioLblSound", "tabAudioFldSound", is(2),
+                      [=] { return bottom("tabAudioChkSoundSpatial") + 5; }, own, own});
+    places.push_back({"tabAudioSldSound", "tabAudioFldSound", [=] { return right("tabAudioLblSound") + 2; },
+                      [=] { return at("tabAudioLblSound")->getY() - 2; }, is(100), is(11)});
+    places.push_back({"tabAudioLblSoundValue", "tabAudioFldSound", [=] { return right("tabAudioSldSound") + 2; },
+                      [=] { return at("tabAudioSldSound")->getY() + 2; }, own, own});
+    places.push_back({"tabAudioFldMusic", "tabAudio", is(2), [=] { return bottom("tabAudioFldSound") + 7; }, is(190),
+                      is(41)});
+    stacked("tabAudioFldMusic", "tabAudioChkMusic", nullptr);
+    stacked("tabAudioFldMusic", "tabAudioChkMusicBackground", "tabAudioChkMusic");
+    places.push_back({"tabAudioLblMusic", "tabAudioFldMusic", is(2),
+                      [=] { return bottom("tabAudioChkMusicBackground") + 5; }, own, own});
+    places.push_back({"tabAudioSldMusic", "tabAudioFldMusic", [=] { return right("tabAudioLblMusic") + 2; },
+                      [=] { return at("tabAudioLblMusic")->getY() - 2; }, is(100), is(11)});
+    places.push_back({"tabAudioLblMusicValue", "tabAudioFldMusic", [=] { return right("tabAudioSldMusic") + 2; },
+                      [=] { return at("tabAudioSldMusic")->getY() + 2; }, own, own});
+    places.push_back({"tabAudioFldHardware", "tabAudio", [=] { return right("tabAudioFldMusic") + 3; }, is(6),
+                      is(205), own});
+
+    // Logging.
+    listTab("tabLogging", "tabLoggingFldData", "tabLoggingLstData", "tabLoggingFldConfigure", 200, is(156));
+    field("tabLoggingFldConfigure", "tabLoggingLblType", "tabLoggingInpType", is(7), 3);
+    stacked("tabLoggingFldConfigure", "tabLoggingChkConsole", "tabLoggingInpType");
+    stacked("tabLoggingFldConfigure", "tabLoggingChkFile", "tabLoggingChkConsole");
+    places.push_back({"tabLoggingLblLevel", "tabLoggingFldConfigure", is(2),
+                      [=] { return bottom("tabLoggingChkFile") + 6; }, own, own});
+    places.push_back({"tabLoggingLstLevel", "tabLoggingFldConfigure", [=] { return right("tabLoggingLblLevel") + 4; },
+                      [=] { return bottom("tabLoggingChkFile") + 3; },
+                      [=] { return at("tabLoggingFldConfigure")->getWidth() - 40 - 8; }, is(108)});
+    places.push_back({"tabLoggingChkFileLogging", "tabLogging", [=] { return right("tabLoggingFldData") + 3; },
+                      [=] { return bottom("tabLoggingFldConfigure") + 3; }, own, own});
+
+    // Bookmarks.
+    listTab("tabBookmarks", "tabBookmarksFldData", "tabBookmarksLstData", "tabBookmarksFldConfigure", 200, is(113));
+    field("tabBookmarksFldConfigure", "tabBookmarksLblName", "tabBookmarksInpName", is(6), 3);
+    field("tabBookmarksFldConfigure", "tabBookmarksLblX", "tabBookmarksInpX",
+          [=] { return bottom("tabBookmarksInpName") + 3; }, 3);
+    field("tabBookmarksFldConfigure", "tabBookmarksLblY", "tabBookmarksInpY",
+          [=] { return bottom("tabBookmarksInpX") + 3; }, 3);
+    groupButton("tabBookmarksFldConfigure", "tabBookmarksBtnSave", "tabBookmarksInpY");
+    groupButton("tabBookmarksFldConfigure", "tabBookmarksBtnAdd", "tabBookmarksBtnSave");
+    groupButton("tabBookmarksFldConfigure", "tabBookmarksBtnDelete", "tabBookmarksBtnAdd");
+
+    // Ignores.
+    listTab("tabIgnores", "tabIgnoresFldData", "tabIgnoresLstData", "tabIgnoresFldConfigure_", 200, is(61));
+    field("tabIgnoresFldConfigure_", "tabIgnoresLblName", "tabIgnoresInpName", is(7), 3);
+    groupButton("tabIgnoresFldConfigure_", "tabIgnoresBtnAdd", "tabIgnoresInpName");
+    groupButton("tabIgnoresFldConfigure_", "tabIgnoresBtnDelete", "tabIgnoresBtnAdd");
+
+    // Keys.
+    listTab("tabKeys", "tabKeysFldData", "tabKeysLstData", "tabKeysFldConfigure", 200, is(78));
+    field("tabKeysFldConfigure", "tabKeysLblName", "tabKeysInpName", is(7), 3);
+    field("tabKeysFldConfigure", "tabKeysLblValue", "tabKeysInpValue", [=] { return bottom("tabKeysInpName") + 3; },
+          3);
+    groupButton("tabKeysFldConfigure", "tabKeysBtnBind", "tabKeysInpValue");
+    groupButton("tabKeysFldConfigure", "tabKeysBtnUnbind", "tabKeysBtnBind");
+
+    // Filters.
+    listTab("tabFilters", "tabFiltersFldFilters", "tabFiltersLstData", "tabFiltersFldConfigure", 250,
+            [=] { return at("tabFiltersFldFilters")->getHeight(); });
+    places.push_back({"tabFiltersChkEnabled", "tabFiltersFldConfigure", is(2), is(7), own, own});
+
+    // Integration.
+    places.push_back({"tabIntegrationFldDiscord", "tabIntegration", is(2), is(6),
+                      [=] { return pageWidth("tabIntegration") - 4; }, is(115)});
+    const char* discord[] = {"tabIntegrationChkDiscordEnabled",          "tabIntegrationChkDiscordActivityEnabled",
+                             "tabIntegrationChkDiscordActivityCharacter", "tabIntegrationChkDiscordActivityClan",
+                             "tabIntegrationChkDiscordActivityDetails",  "tabIntegrationChkDiscordActivityGroup",
+                             "tabIntegrationChkDiscordActivityLocation", "tabIntegrationChkDiscordActivityServer",
+                             "tabIntegrationChkDiscordActivityState",    "tabIntegrationChkDiscordActivityTimer"};
+    for (std::size_t i = 0; i < std::size(discord); ++i)
+        stacked("tabIntegrationFldDiscord", discord[i], i == 0 ? nullptr : discord[i - 1]);
+    places.push_back({"tabIntegrationBtnDiscordActivitySetup", "tabIntegrationFldDiscord",
+                      [=] { return right("tabIntegrationFldDiscord") - 104; }, is(2), is(100), is(16)});
+
+    // The GUI and client rows the three-tab test leaves out.
+    places.push_back({"tabGuiLblCursorBlinkRate", "tabGuiFldConfiguration", is(2), is(9), own, own});
+    places.push_back({"tabGuiSldCursorBlinkRate", "tabGuiFldConfiguration",
+                      [=] { return right("tabGuiLblCursorBlinkRate") + 2; }, is(7), is(100), is(11)});
+    places.push_back({"tabGuiSldKeyboardDelay", "tabGuiFldConfiguration",
+                      [=] { return right("tabGuiLblKeyboardDelay") + 2; }, [=] { return bottom("tabGuiChkFont") + 3; },
+                      is(100), is(11)});
+    places.push_back({"tabGuiLstColorTheme", "tabGuiFldColors", [=] { return right("tabGuiPckForeground") + 3; }, is(6),
+                      [=] {
+                          auto* group = dynamic_cast<GuiWidgetGroupBox*>(at("tabGuiFldColors"));
+                          return group->getWidth() - group->getPaddingLeft() - group->getPaddingRight() -
+                                 right("tabGuiPckForeground") - 20;
+                      },
+                      [=] {
+                          auto* group = dynamic_cast<GuiWidgetGroupBox*>(at("tabGuiFldColors"));
+                          return group->getHeight() - group->getPaddingTop() - group->getPaddingBottom() - 8;
+                      }});
+    places.push_back({"tabGuiScbColorTheme", "tabGuiFldColors", [=] { return at("tabGuiScbColorTheme")->getX(); },
+                      [=] { return at("tabGuiScbColorTheme")->getY(); }, own, own});
+    places.push_back({"tabGuiChkReshade", "tabGuiFldReshade", is(2), is(6), own, own});
+    places.push_back({"tabGuiLblReshadeAlpha", "tabGuiFldReshade", is(2),
+                      [=] { return bottom("tabGuiChkReshade") + 5; }, own, own});
+    places.push_back({"tabGuiSldReshadeAlpha_", "tabGuiFldReshade", [=] { return right("tabGuiLblReshadeAlpha") + 2; },
+                      [=] { return at("tabGuiLblReshadeAlpha")->getY() - 2; }, is(100), is(11)});
+    stacked("tabClientFldGeneral", "tabClientChkCrashDump", nullptr);
+    stacked("tabClientFldGeneral", "tabClientChkCrashDumpFull", "tabClientChkCrashDump");
+    stacked("tabClientFldGeneral", "tabClientChkDebug", "tabClientChkCrashDumpFull");
+    places.push_back({"tabClientInpErrorURL", "tabClientFldGeneral", [=] { return right("tabClientLblErrorURL") + 4; },
+                      [=] { return bottom("tabClientChkDebug") + 3; },
+                      [=] { return at("tabClientFldGeneral")->getWidth() - 63 - 8; }, own});
+    places.push_back({"tabClientLblErrorURL", "tabClientFldGeneral", is(2),
+                      [=] { return bottom("tabClientChkDebug") + 6; }, own, own});
+    stacked("tabClientFldGeneral", "tabClientChkGuiOnButtonRelease", "tabClientInpErrorURL");
+    stacked("tabClientFldLauncher", "tabClientChkSkipLauncher_", nullptr);
+    stacked("tabClientFldModding", "tabClientChkModding_", nullptr);
+    groupButton("tabClientFldModding", "tabClientBtnOpenModdingFolder", "tabClientChkModding_");
+    stacked("tabClientFldConfiguration", "tabClientChkBackupEnabled", nullptr);
+    places.push_back({"tabClientBtnBackupLifetime", "tabClientFldConfiguration",
+                      [=] { return right("tabClientLblBackupLifetime") + 4; },
+                      [=] { return bottom("tabClientChkBackupEnabled") + 3; },
+                      [=] { return at("tabClientFldConfiguration")->getWidth() - 110 - 8; }, own});
+    places.push_back({"tabClientLblBackupLifetime", "tabClientFldConfiguration", is(2),
+                      [=] { return bottom("tabClientChkBackupEnabled") + 6; }, own, own});
+    stacked("tabClientFldConfiguration", "tabClientChkSimulateWrite_", "tabClientBtnBackupLifetime");
+    groupButton("tabClientFldConfiguration", "tabClientBtnOpenConfigurationFolder", "tabClientChkSimulateWrite_");
+
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        GuiWidget* widget = at(place.name);
+        ASSERT_NE(widget, nullptr);
+        ASSERT_NE(widget->getParent(), nullptr);
+        EXPECT_EQ(widget->getParent()->getName(), place.parent);
+        EXPECT_EQ(widget->getX(), place.x());
+        EXPECT_EQ(widget->getY(), place.y());
+        if (place.width)
+            EXPECT_EQ(widget->getWidth(), place.width());
+        if (place.height)
+            EXPECT_EQ(widget->getHeight(), place.height());
+    }
+    // The right-aligned captions take at least their text width.
+    EXPECT_GE(at("tabClientLblErrorURL")->getWidth(), 63);
+    EXPECT_GE(at("tabClientLblBackupLifetime")->getWidth(), 110);
+    EXPECT_GE(at("tabGuiLblCursorBlinkRate")->getWidth(), 100);
+    EXPECT_GE(at("tabGuiLblReshadeAlpha")->getWidth(), 120);
+    for (const char* label : {"tabLoggingLblType", "tabLoggingLblLevel", "tabBookmarksLblName", "tabBookmarksLblX",
+                              "tabBookmarksLblY", "tabIgnoresLblName", "tabKeysLblName", "tabKeysLblValue"})
+        EXPECT_GE(at(label)->getWidth(), 40) << label;
+    // Display-only boxes and the buttons' first states.
+    EXPECT_FALSE(at("tabLoggingInpType")->isOwnEnabled());
+    EXPECT_FALSE(at("tabKeysInpName")->isOwnEnabled());
+    EXPECT_FALSE(at("tabKeysInpValue")->isOwnEnabled());
+    EXPECT_TRUE(at("tabIgnoresBtnAdd")->isOwnEnabled());
+    EXPECT_TRUE(at("tabBookmarksBtnAdd")->isOwnEnabled());
+    EXPECT_FALSE(at("tabBookmarksBtnSave")->isOwnEnabled());
+    EXPECT_FALSE(at("tabBookmarksBtnDelete")->isOwnEnabled());
+}
+
 TEST_F(GuiWindowOptionsGui, SlidersShowTheirSettingsClampedAndStoreThem)
 {
     struct Row {
