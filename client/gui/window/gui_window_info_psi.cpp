@@ -131,14 +131,6 @@ void GuiWindowInfoPsi::build()
     // the sort switch orders it by skill.
     chkSkill_->setChecked(false);
     placeBottomRow();
-    // The rows are laid out with their placeholders; they show nothing
-    // until a list arrives and fill writes them.
-    for (PsiRow& row : rows_) {
-        if (row.isHeader)
-            continue;
-        for (GuiWidgetLabel* label : {row.actionLabel, row.skillLabel, row.costLabel})
-            writeLabel(label, "", sf::Color::White, "");
-    }
 
     setBuilt(true);
     updatePosition();

@@ -20,7 +20,6 @@
 #include "client/gui/window/gui_window_info_help.h"
 #include "client/legacyui/gui_window_split.h"
 #include "client/legacyui/palette.h"
-#include "client/runtime/log.h"
 #include "client/world/starnet_movement.h"
 #include "client/world/starnet_ships.h"
 #include "client/stretch/bitmap_font.h"
@@ -572,8 +571,6 @@ bool GuiWindowMap::exportImage(const std::string& path)
         saved = platform::writeFileThroughPrivateFolder(
             target, [&picture](const std::string& made) { return picture.saveToFile(made); });
     }
-    if (!saved)
-        Log::write("The galaxy map could not be saved to \"" + target + "\".", Log::ChannelGui, Log::LevelWarning);
     return saved;
 }
 

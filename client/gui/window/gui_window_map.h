@@ -148,7 +148,8 @@ public:
     static void renderGalaxy(sf::RenderTarget& target, const bool& names, const bool& levels);
     // Renders the galaxy into the galaxy image and saves it; an empty path
     // is "<data>/Screenshots/GuiWindowMapGalaxy.png", its folder made when
-    // missing. A failed save logs a warning. Whether it was saved.
+    // missing. A failed save is not reported; whether it was saved is
+    // returned.
     bool exportImage(const std::string& path);
 
     // --- Geometry and texts, free of widgets.

@@ -202,14 +202,19 @@ TEST_F(GuiWindowInfoPsiTest, NamesReadCapitalisedAndAClickAsksAboutThem)
     setActionDescriptionForTesting("Evasive Turn", "");
 }
 
-TEST_F(GuiWindowInfoPsiTest, RowsShowNothingBeforeAListArrives)
+// The table is built with placeholder texts, without tooltips, in white;
+// the first list replaces them.
+TEST_F(GuiWindowInfoPsiTest, RowsShowTheirPlaceholdersUntilAListArrives)
 {
     for (const GuiWindowInfoPsi::PsiRow& row : psi_->getRows()) {
         if (row.isHeader)
             continue;
+        EXPECT_EQ(row.actionLabel->getText(), "ActionValue") << row.actionLabel->getName();
+        EXPECT_EQ(row.skillLabel->getText(), "SkillValue") << row.skillLabel->getName();
+        EXPECT_EQ(row.costLabel->getText(), "CostValue") << row.costLabel->getName();
         for (GuiWidgetLabel* label : {row.actionLabel, row.skillLabel, row.costLabel}) {
-            EXPECT_EQ(label->getText(), "") << label->getName();
             EXPECT_FALSE(label->getTooltip()->isEnabled()) << label->getName();
+            EXPECT_EQ(label->getColorizable()->getForeground(), sf::Color::White) << label->getName();
         }
     }
     EXPECT_EQ(psi_->getRows()[0].actionLabel->getText(), "Action");

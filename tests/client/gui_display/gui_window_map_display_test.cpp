@@ -15,6 +15,7 @@
 #include "client/world/starnet.h"
 #include "client/world/starnet_ships.h"
 #include "client/world/world_objects.h"
+#include "support/client_log_capture.h"
 #include "support/gui_events.h"
 #include "support/temp_folder.h"
 
@@ -148,6 +149,28 @@ TEST_F(GuiWindowMapDrawing, TheExportReplacesALinkAndNeverWritesThroughIt)
     sf::Image picture;
     EXPECT_TRUE(picture.loadFromFile(target));
     EXPECT_EQ(testsupport::entryNames(folder / "Screenshots"), std::vector<std::string>{"GuiWindowMapGalaxy.png"});
+}
+
+// A picture that cannot be saved (a file stands where the Screenshots
+// folder should be) leaves the file as it was and no log line behind.
+TEST_F(GuiWindowMapDrawing, AFailedExportIsNotReported)
+{
+    testsupport::ClientLogCapture capture(&Log::guiLogger);
+    testsupport::TempFolder folder("corvessa_mapexport");
+    testsupport::writeBytes(folder / "Screenshots", "not a folder");
+    const std::string program = getProgramWorkingDirectory();
+    const std::string data = getDataWorkingDirectory();
+    setWorkingDirectories(folder.path(), folder.path());
+    GuiWindowMap* map = Gui::Map;
+    map->build();
+    map->show();
+    EXPECT_FALSE(map->exportImage(""));
+    Gui::events().emplace_back(testsupport::events::key(sf::Event::KeyReleased, sf::Keyboard::Home));
+    Gui::processEvents(0.016f);
+    setWorkingDirectories(program, data);
+    EXPECT_EQ(testsupport::readBytes(folder / "Screenshots"), "not a folder");
+    for (const std::string& line : capture.texts())
+        EXPECT_EQ(line.find("GuiWindowMapGalaxy"), std::string::npos) << line;
 }
 
 TEST_F(GuiWindowMapDrawing, TheMapShowsOnTheScreenAndForgetsARemovedSystem)
