@@ -374,7 +374,6 @@ void GuiWindowActionBar::updateAction(const int& index)
     GuiFeatureColorizable* colours = button->getColorizable();
     colours->setBackgroundUseTheme(true);
     GuiFeatureTexturable* texture = button->getTexturable();
-    const sf::Color overlay = texture->getOverlay();
     texture->setEnabled(false);
     const int id = actionIds_[static_cast<std::size_t>(index)];
     const std::string hotkey = buttonHotkeyText(keyboardMode_, buttonNumber(index));
@@ -385,7 +384,7 @@ void GuiWindowActionBar::updateAction(const int& index)
                 texture->setOffset(0, 1);
                 texture->setFit(legacy_);
             }
-            texture->setOverlay(overlay);
+            texture->setOverlay(sf::Color::Transparent);
             button->getTooltip()->setText(actionTooltip(keyboardMode_, index, action) + "\n" + helpLines);
             return;
         }

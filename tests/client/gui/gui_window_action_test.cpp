@@ -544,6 +544,28 @@ TEST_F(GuiWindowActionBarTest, ServerIdsWaitForTheNextRefresh)
               std::string::npos);
 }
 
+// The action refresh alone shows a held action's icon clear, yet leaves the
+// button unusable until its skill is looked at again; an unknown id and an
+// empty button stay dimmed.
+TEST_F(GuiWindowActionBarTest, AnActionRefreshShowsTheIconClearUntilTheSkillsDecide)
+{
+    GuiWindowActionBar* bar = bars_[3];
+    bar->setActionsFromServer({42, 999, 0, 0, 0, 0, 0, 0, 0, 0});
+    bar->updateActionAll();
+    const auto overlay = [bar](int index) { return bar->getButton(index)->getTexturable()->getOverlay(); };
+    EXPECT_EQ(overlay(0), sf::Color::Transparent);
+    EXPECT_FALSE(bar->isUsable(0));
+    EXPECT_FALSE(bar->getButton(0)->isOwnEnabled());
+    EXPECT_EQ(overlay(1), sf::Color(63, 63, 63, 160)) << "unknown id";
+    EXPECT_EQ(overlay(2), sf::Color(63, 63, 63, 160)) << "empty";
+    bar->updateSkillAll();
+    EXPECT_TRUE(bar->isUsable(0));
+    EXPECT_EQ(overlay(0), sf::Color::Transparent);
+    skills[0] = 0;
+    bar->updateSkillAll();
+    EXPECT_EQ(overlay(0), sf::Color(63, 63, 63, 160)) << "a skill of 0 dims it";
+}
+
 TEST_F(GuiWindowActionBarTest, TheActionListReachesTheBarsThroughTheSettingsWindow)
 {
     bars_[0]->setActionsFromServer({43, 0, 0, 0, 0, 0, 0, 0, 0, 0});
