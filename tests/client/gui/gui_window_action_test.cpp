@@ -325,6 +325,37 @@ TEST_F(GuiWindowActionBarTest, HotkeysWaitWhileTheKeysAreTheChatLinesOrAWindows)
     EXPECT_EQ(chat_.sent(), (std::vector<std::string>{"/Scan Ship"})) << "About closed gives the keys back";
 }
 
+// Alt shows the key labels on every bar with a keyboard mode, also while a
+// window holds the digits; only the chat line, which takes what is typed,
+// keeps the labels hidden.
+TEST_F(GuiWindowActionBarTest, HoldingAltShowsTheLabelsWhileAWindowHoldsTheKeys)
+{
+    const auto holdAlt = [this](bool down) {
+        keys_.alt = down;
+        frame(ev::key(down ? sf::Event::KeyPressed : sf::Event::KeyReleased, sf::Keyboard::LAlt, {false, false, down}));
+    };
+    holdAlt(true);
+    EXPECT_EQ(bars_[0]->getKeyLabel(0), "1");
+    EXPECT_EQ(bars_[1]->getKeyLabel(9), "C0");
+    EXPECT_EQ(bars_[3]->getKeyLabel(0), "") << "no labels without a keyboard mode";
+    holdAlt(false);
+    EXPECT_EQ(bars_[0]->getKeyLabel(0), "");
+
+    CVAClient::Gui::About->showInFront();
+    ASSERT_EQ(CVAClient::Current::active, CVAClient::Gui::About);
+    holdAlt(true);
+    EXPECT_EQ(bars_[0]->getKeyLabel(0), "1") << "About holds the digits, not Alt's labels";
+    holdAlt(false);
+    EXPECT_EQ(bars_[0]->getKeyLabel(0), "");
+    CVAClient::Gui::About->hide();
+
+    chat_typing = 1;
+    holdAlt(true);
+    EXPECT_EQ(bars_[0]->getKeyLabel(0), "") << "the chat line takes the keys";
+    keys_.alt = false;
+    chat_typing = 0;
+}
+
 // The pointer over bar 0 makes it active; the game window made anew for
 // full screen (or a new size) puts the pointer elsewhere without a move:
 // the bar lets the keys go, and Return is the game's again. Kept, the last
