@@ -374,7 +374,6 @@ void GuiWindowActionBar::updateAction(const int& index)
     GuiFeatureColorizable* colours = button->getColorizable();
     colours->setBackgroundUseTheme(true);
     GuiFeatureTexturable* texture = button->getTexturable();
-    const sf::Color overlay = texture->getOverlay();
     texture->setEnabled(false);
     const int id = actionIds_[static_cast<std::size_t>(index)];
     const std::string hotkey = buttonHotkeyText(keyboardMode_, buttonNumber(index));
@@ -385,7 +384,7 @@ void GuiWindowActionBar::updateAction(const int& index)
                 texture->setOffset(0, 1);
                 texture->setFit(legacy_);
             }
-            texture->setOverlay(overlay);
+            texture->setOverlay(sf::Color::Transparent);
             button->getTooltip()->setText(actionTooltip(keyboardMode_, index, action) + "\n" + helpLines);
             return;
         }
@@ -746,16 +745,8 @@ void GuiWindowActionBar::handleHotkey(GuiEvent& event)
     const int index = buttonOfKey(raw.key.code);
     if (raw.type == sf::Event::KeyReleased && index >= 0 && keyDown_[static_cast<std::size_t>(index)])
         showKeyUp(index);
-    // The bar's keys are the game's keys, and a bar the player clicked
-    // keeps them: not while the chat line, the split amount, a modal window
-    // or another window holds the keys. Taken there, a digit typed into a
-    // text box or given to the options' key capture also cast the bar's
-    // action behind it.
     const Gui::KeyOwner owner = Gui::keyOwner(raw.key.code);
-    const GuiWidget* holder = Gui::keyHolder();
-    const bool barHolds = owner == Gui::KeyOwner::Window && holder != nullptr
-                          && holder->getType() == GuiType::WindowActionBar;
-    if ((owner != Gui::KeyOwner::Game && owner != Gui::KeyOwner::Controls && !barHolds) || !isModeInRange(keyboardMode_))
+    if (owner == Gui::KeyOwner::Typing || !isModeInRange(keyboardMode_))
         return;
     if (!keysForced_) {
         const bool alt = GuiKeyboard::modifiers().alt;
@@ -764,6 +755,17 @@ void GuiWindowActionBar::handleHotkey(GuiEvent& event)
         else if (keysShown_ && !alt)
             setKeysShown(false);
     }
+    // The bar's keys are the game's keys, and a bar the player clicked
+    // keeps them: not while the chat line, the split amount, a modal window
+    // or another window holds the keys. Taken there, a digit typed into a
+    // text box or given to the options' key capture also cast the bar's
+    // action behind it. Alt's labels above only show the keys, and show
+    // them whoever holds the digits.
+    const GuiWidget* holder = Gui::keyHolder();
+    const bool barHolds = owner == Gui::KeyOwner::Window && holder != nullptr
+                          && holder->getType() == GuiType::WindowActionBar;
+    if (owner != Gui::KeyOwner::Game && owner != Gui::KeyOwner::Controls && !barHolds)
+        return;
     if (!keyboardModeMatches(keyboardMode_, raw.key.control, raw.key.alt, raw.key.shift))
         return;
     GuiWidgetButton* button = getButton(index);

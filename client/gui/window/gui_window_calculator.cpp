@@ -603,7 +603,8 @@ GuiWindowCalculator::AnswerParts GuiWindowCalculator::splitAnswer(const std::str
     }
     parts.expression = true;
     parts.input = equals == 0 ? answer : answer.substr(0, equals - 1);
-    // Clamped: an answer such as "x=" has no text after "= ".
+    // Clamped: an answer such as "x=" has no text after "= ", and taking
+    // the text from there threw out of the frame and ended the client.
     parts.result = equals + 2 <= answer.size() ? answer.substr(equals + 2) : std::string();
     return parts;
 }

@@ -63,8 +63,10 @@ void setStatusTooltip(GuiWidget* widget, const std::string& text)
     tooltip->setWrapWidth(500);
 }
 
-// Hasted delay and damage per second of a mount; a delay that is not a
-// finite number (a haste of -100 or less) counts as 0.
+// Hasted delay and damage per second of a mount. A haste of exactly -100
+// divides by zero: the row read "inf" (or "nan" for a weapon without delay)
+// as its hasted delay, and a "nan" DPS spoilt the window's total. A delay
+// that is not a finite number counts as 0, and so does its DPS.
 struct WeaponFigures {
     float delay = 0.0f;
     float dps = 0.0f;

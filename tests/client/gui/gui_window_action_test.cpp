@@ -325,6 +325,37 @@ TEST_F(GuiWindowActionBarTest, HotkeysWaitWhileTheKeysAreTheChatLinesOrAWindows)
     EXPECT_EQ(chat_.sent(), (std::vector<std::string>{"/Scan Ship"})) << "About closed gives the keys back";
 }
 
+// Alt shows the key labels on every bar with a keyboard mode, also while a
+// window holds the digits; only the chat line, which takes what is typed,
+// keeps the labels hidden.
+TEST_F(GuiWindowActionBarTest, HoldingAltShowsTheLabelsWhileAWindowHoldsTheKeys)
+{
+    const auto holdAlt = [this](bool down) {
+        keys_.alt = down;
+        frame(ev::key(down ? sf::Event::KeyPressed : sf::Event::KeyReleased, sf::Keyboard::LAlt, {false, false, down}));
+    };
+    holdAlt(true);
+    EXPECT_EQ(bars_[0]->getKeyLabel(0), "1");
+    EXPECT_EQ(bars_[1]->getKeyLabel(9), "C0");
+    EXPECT_EQ(bars_[3]->getKeyLabel(0), "") << "no labels without a keyboard mode";
+    holdAlt(false);
+    EXPECT_EQ(bars_[0]->getKeyLabel(0), "");
+
+    CVAClient::Gui::About->showInFront();
+    ASSERT_EQ(CVAClient::Current::active, CVAClient::Gui::About);
+    holdAlt(true);
+    EXPECT_EQ(bars_[0]->getKeyLabel(0), "1") << "About holds the digits, not Alt's labels";
+    holdAlt(false);
+    EXPECT_EQ(bars_[0]->getKeyLabel(0), "");
+    CVAClient::Gui::About->hide();
+
+    chat_typing = 1;
+    holdAlt(true);
+    EXPECT_EQ(bars_[0]->getKeyLabel(0), "") << "the chat line takes the keys";
+    keys_.alt = false;
+    chat_typing = 0;
+}
+
 // The pointer over bar 0 makes it active; the game window made anew for
 // full screen (or a new size) puts the pointer elsewhere without a move:
 // the bar lets the keys go, and Return is the game's again. Kept, the last
@@ -542,6 +573,28 @@ TEST_F(GuiWindowActionBarTest, ServerIdsWaitForTheNextRefresh)
     bars_[3]->updateActionAll();
     EXPECT_NE(bars_[3]->getButton(9)->getTooltip()->getText().find("Unknown action with ID '65535'!"),
               std::string::npos);
+}
+
+// The action refresh alone shows a held action's icon clear, yet leaves the
+// button unusable until its skill is looked at again; an unknown id and an
+// empty button stay dimmed.
+TEST_F(GuiWindowActionBarTest, AnActionRefreshShowsTheIconClearUntilTheSkillsDecide)
+{
+    GuiWindowActionBar* bar = bars_[3];
+    bar->setActionsFromServer({42, 999, 0, 0, 0, 0, 0, 0, 0, 0});
+    bar->updateActionAll();
+    const auto overlay = [bar](int index) { return bar->getButton(index)->getTexturable()->getOverlay(); };
+    EXPECT_EQ(overlay(0), sf::Color::Transparent);
+    EXPECT_FALSE(bar->isUsable(0));
+    EXPECT_FALSE(bar->getButton(0)->isOwnEnabled());
+    EXPECT_EQ(overlay(1), sf::Color(63, 63, 63, 160)) << "unknown id";
+    EXPECT_EQ(overlay(2), sf::Color(63, 63, 63, 160)) << "empty";
+    bar->updateSkillAll();
+    EXPECT_TRUE(bar->isUsable(0));
+    EXPECT_EQ(overlay(0), sf::Color::Transparent);
+    skills[0] = 0;
+    bar->updateSkillAll();
+    EXPECT_EQ(overlay(0), sf::Color(63, 63, 63, 160)) << "a skill of 0 dims it";
 }
 
 TEST_F(GuiWindowActionBarTest, TheActionListReachesTheBarsThroughTheSettingsWindow)
