@@ -1190,18 +1190,22 @@ TEST_F(GuiWindowOptionsTest, TheVideoReportGameplayAndChannelsTabsLayOutTheirTab
         // The hardware texts come from the machine; their driver line starts
         // with its word.
         const std::string text = widget->hasReadable() ? widget->getReadable()->getText() : std::string();
-        if (std::string(place.parent) == "tabVideoFldHardware")
+        if (std::string(place.parent) == "tabVideoFldHardware") {
             EXPECT_EQ(text.substr(0, place.text.size()), place.text);
-        else if (dynamic_cast<GuiWidgetListBox*>(widget) == nullptr)
+        } else if (dynamic_cast<GuiWidgetListBox*>(widget) == nullptr) {
             EXPECT_EQ(text, place.text);
+        }
         EXPECT_EQ(widget->getTooltip()->getText(), place.tooltip);
-        if (place.x != any)
+        if (place.x != any) {
             EXPECT_EQ(widget->getX(), place.x);
+        }
         EXPECT_EQ(widget->getY(), place.y);
-        if (place.width != any)
+        if (place.width != any) {
             EXPECT_EQ(widget->getWidth(), place.width);
-        if (place.height != any)
+        }
+        if (place.height != any) {
             EXPECT_EQ(widget->getHeight(), place.height);
+        }
     }
     // The three labels right-align their text in 78 pixels.
     for (const char* name : {"tabVideoLblAntiAliasing", "tabVideoLblMode", "tabVideoLblResolution"}) {
@@ -2314,10 +2318,12 @@ TEST_F(GuiWindowOptionsGui, TheOtherTabsMakeEveryControlInItsPlace)
         EXPECT_EQ(widget->getParent()->getName(), place.parent);
         EXPECT_EQ(widget->getX(), place.x());
         EXPECT_EQ(widget->getY(), place.y());
-        if (place.width)
+        if (place.width) {
             EXPECT_EQ(widget->getWidth(), place.width());
-        if (place.height)
+        }
+        if (place.height) {
             EXPECT_EQ(widget->getHeight(), place.height());
+        }
     }
     // The right-aligned captions take at least their text width.
     EXPECT_GE(at("tabClientLblErrorURL")->getWidth(), 63);
