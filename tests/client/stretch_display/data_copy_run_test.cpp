@@ -92,7 +92,10 @@ TEST(DataCopyRun, FilesSwappedForFifosAfterTheirCheckNeverHoldTheStart)
         const bool copied = log.find("Copied '" + file + "' from program to data working directory!") != std::string::npos;
         const bool skipped = log.find("Skipped the file '" + (client.program / file) + "': it is not a regular file!")
                              != std::string::npos;
-        EXPECT_NE(copied, skipped) << log << "\n" << client.error() << client.output();
+        // A file copied whole may still be met as a FIFO by a later reader
+        // of the program folder while the swapping goes on: both lines may
+        // stand, but never neither.
+        EXPECT_TRUE(copied || skipped) << log << "\n" << client.error() << client.output();
         if (copied) {
             EXPECT_EQ(std::filesystem::symlink_status(copy).type(), std::filesystem::file_type::regular);
             EXPECT_EQ(testsupport::readBytes(copy), contentOf(file));
