@@ -114,6 +114,9 @@ protected:
         connectionLostReason.clear();
         elevatedAnswer = false;
         CVAClient::Log::resetForTesting();
+        // Each test saves into a folder of its own: the settings' folder is
+        // prepared again there.
+        CVAClient::Configurator::resetForTesting();
         ::mkdir((folder_ / "bin").c_str(), 0755);
         writeRecordingProgram(folder_ / "bin/xdg-open", folder_ / "xdg-opened");
         useProgramFolder(folder_.path());
@@ -214,6 +217,7 @@ TEST_F(ExitRoutine, FatalErrorShowsLogsAndShutsDown)
         forget();
         const testsupport::TempFolder data("corvessa_exit_log");
         setWorkingDirectories(folder_.path(), data.path());
+        CVAClient::Configurator::resetForTesting();
         CVAClient::Log::resetForTesting();
         CVAClient::Settings::logging::fileLogging.set(true);
         ASSERT_TRUE(CVAClient::Log::initialize());
@@ -404,6 +408,7 @@ TEST_F(ExitRoutine, UpdateRoads)
         const std::string p = folder_ / ("p" + std::to_string(number++));
         ASSERT_EQ(::mkdir(p.c_str(), 0755), 0);
         useProgramFolder(p);
+        CVAClient::Configurator::resetForTesting();
         const std::string program = p + (row.patcher ? "/CVAPatcher" : "/Update");
         switch (row.program) {
         case Program::Missing: break;
@@ -658,7 +663,7 @@ TEST_F(ExitRoutine, AnExitSaveRefusedByAnUndeletableBackupIsSaidAndNoSuccess)
         const testsupport::ClientLogCapture log(&CVAClient::Log::settingsLogger);
         setWorkingDirectories(folder_.path(), data.path());
         Configurator::registerProperty(&audio::musicVolume);
-        Configurator::resetForTesting();
+        CVAClient::Configurator::resetForTesting();
         Configurator::load();
         audio::musicVolume.set(audio::musicVolume.get() == 20.0f ? 30.0f : 20.0f);
         testing::internal::CaptureStderr();
@@ -716,7 +721,7 @@ TEST_F(ExitRoutine, AnExitSaveUnderAFileSizeLimitIsSaidAndLeavesNoTemporaryFile)
         CVAClient::installEndHandlers();
         setWorkingDirectories(folder_.path(), data.path());
         Configurator::registerProperty(&audio::musicVolume);
-        Configurator::resetForTesting();
+        CVAClient::Configurator::resetForTesting();
         Configurator::load();
         audio::musicVolume.set(audio::musicVolume.get() == 20.0f ? 30.0f : 20.0f);
         rlimit limit {};

@@ -127,8 +127,14 @@ TEST_P(MediaFileStart, TheWindowComesUpAndTheFileIsRefusedByName)
     EXPECT_LT(peak, mediaRunPeakLimitKb) << "peak " << peak << " KB";
     // The asset channel writes to the standard output.
     const std::string log = client.output();
-    EXPECT_TRUE(namesTheRefusal(log, path, row.stand)) << log;
-    EXPECT_NE(log.find(std::string(row.kind) + " '" + path + "'"), std::string::npos) << log;
+    if (row.stand == Stand::Folder) {
+        // A folder at a font's name is simply no font file: the lookup goes
+        // on past it without a refusal.
+        EXPECT_FALSE(namesTheRefusal(log, path, row.stand)) << log;
+    } else {
+        EXPECT_TRUE(namesTheRefusal(log, path, row.stand)) << log;
+        EXPECT_NE(log.find(std::string(row.kind) + " '" + path + "'"), std::string::npos) << log;
+    }
 
     ::kill(pid, SIGTERM);
     const int status = ClientProgram::wait(pid, std::chrono::seconds(60));
