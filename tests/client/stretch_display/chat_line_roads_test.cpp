@@ -3025,10 +3025,16 @@ TEST_F(SectorMapRoads, TheMapOpenedAndClosedTwoHundredTimesAndTheHotKeyOverAnOpe
     ASSERT_TRUE(map.goneFrom(shotWhen("many-first-closed", [&](const Shot& s) { return map.goneFrom(s); })));
     for (int round = 1; round < 200; ++round) {
         command("/map");
-        if (round % 2 == 0)
+        if (round % 2 == 0) {
             command("/map");
-        else
-            x_->click(window_, closeX, closeY);
+            continue;
+        }
+        // The Close is clicked once the map is on the screen, as a player
+        // clicks what is shown: on a busy machine the keys and the click
+        // could otherwise reach the client within the frame that opens it.
+        ASSERT_TRUE(map.standsIn(shotWhen("many-opened", [&](const Shot& s) { return map.standsIn(s); })))
+            << "/map showed no map in round " << round;
+        x_->click(window_, closeX, closeY);
     }
     // A last /map shows it: every opening before it was closed again.
     command("/map");
