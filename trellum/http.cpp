@@ -656,7 +656,9 @@ bool HttpRequest::postDownload(const std::string& url, const std::string& target
 
 // The body goes to target + ".part", which replaces the target in one rename
 // only after a complete 200 response that was written, closed and synced in
-// full. Any failure removes the ".part" and leaves the old target as it was.
+// full. A failed or incomplete transfer removes the ".part"; a complete one
+// that cannot take the target's place (a folder stands there) stays beside
+// it. The old target is left as it was either way.
 bool HttpRequest::downloadTo(const std::string& url, const std::string& target, const Map* parameters,
                              const Map& options)
 {
