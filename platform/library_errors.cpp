@@ -101,6 +101,16 @@ void setDestination(std::streambuf* destination) { owner().setDestination(destin
 
 void write(std::string_view text) { owner().sendWhole(text.data(), static_cast<std::streamsize>(text.size())); }
 
+void writeNaming(std::string text, std::string_view unnamed, std::string_view named)
+{
+    if (!unnamed.empty()) {
+        for (std::size_t at = text.find(unnamed); at != std::string::npos;
+             at = text.find(unnamed, at + named.size()))
+            text.replace(at, unnamed.size(), named);
+    }
+    write(text);
+}
+
 Taken::Taken() : outer_(takenText)
 {
     owner();

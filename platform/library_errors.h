@@ -9,6 +9,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform::LibraryErrors {
 
@@ -38,5 +39,28 @@ private:
     std::string text_;
     std::string* outer_;
 };
+
+// Sends the text on as write does, with every `unnamed` in it (the
+// library's words for a source it was given without a name, such as
+// "Failed to load image from memory.") replaced by `named`, so that the
+// message names the file as the library's own read of the path did.
+void writeNaming(std::string text, std::string_view unnamed, std::string_view named);
+
+// Runs decode with this thread's library messages taken, then sends them
+// on through writeNaming; gives what decode gave.
+template <class Decode>
+bool decodeNaming(Decode&& decode, std::string_view unnamed, std::string_view named)
+{
+    std::string said;
+    bool decoded = false;
+    {
+        const Taken taken;
+        decoded = std::forward<Decode>(decode)();
+        said = taken.text();
+    }
+    if (!said.empty())
+        writeNaming(std::move(said), unnamed, named);
+    return decoded;
+}
 
 } // namespace platform::LibraryErrors

@@ -164,16 +164,9 @@ bool AssetAudioSound::read(const std::string& path)
     // The decoder's words name the file, as its own read of the path did
     // ("from memory" otherwise); they are taken on this thread alone.
     auto loaded = std::make_unique<sf::SoundBuffer>();
-    std::string said;
-    bool decoded = false;
-    {
-        const platform::LibraryErrors::Taken taken;
-        decoded = loaded->loadFromMemory(bytes.data(), bytes.size());
-        said = taken.text();
-    }
-    if (!said.empty())
-        platform::LibraryErrors::write(
-            Trellum::replaceAll("Failed to open sound file from memory", "Failed to open sound file \"" + path + "\"", said));
+    const bool decoded = platform::LibraryErrors::decodeNaming(
+        [&] { return loaded->loadFromMemory(bytes.data(), bytes.size()); }, "Failed to open sound file from memory",
+        "Failed to open sound file \"" + path + "\"");
     if (!decoded) {
         AssetLog::debug(prefix + "Loading failed: '" + path + "'");
         return false;

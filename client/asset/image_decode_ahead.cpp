@@ -8,7 +8,6 @@
 #include "platform/files.h"
 #include "platform/library_errors.h"
 #include "platform/large_blocks.h"
-#include "trellum/text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -252,16 +251,9 @@ std::unique_ptr<sf::Image> decode(const std::string& path)
     // message written meanwhile into it (or into its freed memory), and out
     // of its order.
     auto image = std::make_unique<sf::Image>();
-    std::string said;
-    bool loaded = false;
-    {
-        const platform::LibraryErrors::Taken taken;
-        loaded = image->loadFromMemory(bytes.data(), bytes.size());
-        said = taken.text();
-    }
-    if (!said.empty())
-        platform::LibraryErrors::write(
-            Trellum::replaceAll("Failed to load image from memory.", "Failed to load image \"" + path + "\".", said));
+    const bool loaded = platform::LibraryErrors::decodeNaming(
+        [&] { return image->loadFromMemory(bytes.data(), bytes.size()); }, "Failed to load image from memory.",
+        "Failed to load image \"" + path + "\".");
     if (!loaded)
         return nullptr;
     return image;

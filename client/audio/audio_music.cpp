@@ -4,7 +4,6 @@
 #include "client/asset/sound_header.h"
 #include "platform/files.h"
 #include "platform/library_errors.h"
-#include "trellum/text.h"
 
 #include <SFML/System/InputStream.hpp>
 
@@ -114,15 +113,9 @@ void AudioMusic::open(const std::string& path)
     } else {
         file_ = std::make_unique<File>(fd);
         // The decoder's words name the file, as its own open of the path did.
-        std::string said;
-        {
-            const platform::LibraryErrors::Taken taken;
-            opened_ = source_.openFromStream(*file_);
-            said = taken.text();
-        }
-        if (!said.empty())
-            platform::LibraryErrors::write(Trellum::replaceAll(
-                "Failed to open sound file from stream", "Failed to open sound file \"" + path + "\"", said));
+        opened_ = platform::LibraryErrors::decodeNaming([&] { return source_.openFromStream(*file_); },
+                                                        "Failed to open sound file from stream",
+                                                        "Failed to open sound file \"" + path + "\"");
         if (!opened_)
             file_.reset();
     }
