@@ -6,17 +6,14 @@
 // regular file.
 
 #include "client_window_run.h"
+#include "file_swapper.h"
 #include "platform/x11_display.h"
 #include "support/graphics/x_control.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <fcntl.h>
 #include <filesystem>
-#include <stdio.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -47,32 +44,18 @@ TEST(DataCopyRun, FilesSwappedForFifosAfterTheirCheckNeverHoldTheStart)
     const std::string data = client.xdg / "data/Corvessa";
     std::filesystem::create_directories(data + "/Configuration");
     testsupport::writeBytes(data + "/Configuration/logging.ini", "fileLogging=true\r\n");
-    ASSERT_EQ(::mkdir((client.program / "Swap").c_str(), 0755), 0);
-    for (std::size_t i = 0; i < swappedFiles.size(); ++i) {
-        testsupport::writeBytes(client.program / swappedFiles[i], contentOf(swappedFiles[i]));
-        ASSERT_EQ(::mkfifo((client.program / ("Swap/" + std::to_string(i))).c_str(), 0600), 0);
-    }
+    for (const std::string& file : swappedFiles)
+        testsupport::writeBytes(client.program / file, contentOf(file));
 
     // Each file trades places with its FIFO, over and over, until the
     // window is up.
-    std::atomic<bool> stop{false};
-    std::atomic<long> swaps{0};
-    std::thread swapper([&] {
-        while (!stop) {
-            for (std::size_t i = 0; i < swappedFiles.size(); ++i) {
-                const std::string file = client.program / swappedFiles[i];
-                const std::string fifo = client.program / ("Swap/" + std::to_string(i));
-                if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, fifo.c_str(), RENAME_EXCHANGE) == 0)
-                    ++swaps;
-            }
-        }
-    });
+    clientrun::FileSwapper swapper(client.program.path(), swappedFiles);
+    ASSERT_TRUE(swapper.prepare());
+    swapper.start();
     const pid_t pid = client.start(server.name());
     const testsupport::x::Connection x(server.name());
     const unsigned long window = x.isOpen() ? clientrun::waitForGameWindow(x, pid) : 0;
-    stop = true;
-    swapper.join();
-    ASSERT_GT(swaps.load(), 0) << "the files cannot trade places here";
+    ASSERT_GT(swapper.stop(), 0) << "the files cannot trade places here";
     if (window == 0) {
         ClientProgram::wait(pid, std::chrono::seconds(0));
         FAIL() << "no window came\n" << client.error();

@@ -6,6 +6,7 @@
 // memory stays below a gigabyte, and SIGTERM ends it.
 
 #include "client_window_run.h"
+#include "file_swapper.h"
 #include "platform/x11_display.h"
 #include "support/fake_http_server.h"
 #include "support/graphics/x_control.h"
@@ -15,11 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
-#include <thread>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -81,6 +78,25 @@ const MediaRow startRows[] = {
 
 class MediaFileStart : public ::testing::TestWithParam<MediaRow> {};
 
+// The web API answers nothing it knows: the launcher lists the fixed
+// servers.
+testsupport::ScriptedReply notFound(const testsupport::ReceivedRequest&)
+{
+    testsupport::ScriptedReply reply;
+    reply.status = 404;
+    return reply;
+}
+
+// The client's program folder filled with the demo data, without an audio
+// device, and its web API at the fake server.
+void fillWithDemoData(ClientProgram& client, const testsupport::FakeHttpServer& api)
+{
+    client.environment.push_back("ALSOFT_DRIVERS=null");
+    const std::string demo = std::string("'" CVADEMODATA_PROGRAM "' '") + client.program.path() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(demo.c_str()), 0);
+    testsupport::writeBytes(client.program / "Services.ini", "[api]\nurl=" + api.url("/") + "\n");
+}
+
 // The demo data with the file in question: the window comes up, the
 // launcher lists its servers, the log names the refused file, the peak
 // memory stays below a gigabyte, and SIGTERM ends the client with code 0.
@@ -92,16 +108,9 @@ TEST_P(MediaFileStart, TheWindowComesUpAndTheFileIsRefusedByName)
     testsupport::x::PrivateDisplay server;
     if (server.name().empty())
         GTEST_SKIP() << "no Xvfb to start";
-    testsupport::FakeHttpServer api([](const testsupport::ReceivedRequest&) {
-        testsupport::ScriptedReply reply;
-        reply.status = 404;
-        return reply;
-    });
+    testsupport::FakeHttpServer api(notFound);
     ClientProgram client;
-    client.environment.push_back("ALSOFT_DRIVERS=null");
-    const std::string demo = std::string("'" CVADEMODATA_PROGRAM "' '") + client.program.path() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(demo.c_str()), 0);
-    testsupport::writeBytes(client.program / "Services.ini", "[api]\nurl=" + api.url("/") + "\n");
+    ASSERT_NO_FATAL_FAILURE(fillWithDemoData(client, api));
     const std::string path = client.program / row.file;
     ASSERT_NO_FATAL_FAILURE(putInPlace(path, row.stand));
 
@@ -158,17 +167,9 @@ TEST(MediaFileSwapStart, SoundsSwappedForFifosAfterTheirCheckNeverHoldTheStart)
     testsupport::x::PrivateDisplay server;
     if (server.name().empty())
         GTEST_SKIP() << "no Xvfb to start";
-    testsupport::FakeHttpServer api([](const testsupport::ReceivedRequest&) {
-        testsupport::ScriptedReply reply;
-        reply.status = 404;
-        return reply;
-    });
+    testsupport::FakeHttpServer api(notFound);
     ClientProgram client;
-    client.environment.push_back("ALSOFT_DRIVERS=null");
-    const std::string demo = std::string("'" CVADEMODATA_PROGRAM "' '") + client.program.path() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(demo.c_str()), 0);
-    testsupport::writeBytes(client.program / "Services.ini", "[api]\nurl=" + api.url("/") + "\n");
-    ASSERT_EQ(::mkdir((client.program / "Swap").c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(fillWithDemoData(client, api));
     // The sounds the start loads, each a short tone.
     const std::vector<std::string> sounds = {"mobfx_bomb1.wav",   "mobfx_break1.wav",  "mobfx_buwaa1.wav",
                                              "mobfx_crack1.wav",  "mobfx_dump1.wav",   "mobfx_dump2.wav",
@@ -180,21 +181,12 @@ TEST(MediaFileSwapStart, SoundsSwappedForFifosAfterTheirCheckNeverHoldTheStart)
     ASSERT_TRUE(buffer.loadFromSamples(tone.data(), tone.size(), 1, 8000));
     for (const std::string& name : sounds)
         ASSERT_TRUE(buffer.saveToFile(client.program / ("Sound/" + name)));
-    for (std::size_t i = 0; i < sounds.size(); ++i)
-        ASSERT_EQ(::mkfifo((client.program / ("Swap/" + std::to_string(i))).c_str(), 0600), 0);
-
-    std::atomic<bool> stop{false};
-    std::atomic<long> swaps{0};
-    std::thread swapper([&] {
-        while (!stop) {
-            for (std::size_t i = 0; i < sounds.size(); ++i) {
-                const std::string file = client.program / ("Sound/" + sounds[i]);
-                const std::string fifo = client.program / ("Swap/" + std::to_string(i));
-                if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, fifo.c_str(), RENAME_EXCHANGE) == 0)
-                    ++swaps;
-            }
-        }
-    });
+    std::vector<std::string> files;
+    for (const std::string& name : sounds)
+        files.push_back("Sound/" + name);
+    clientrun::FileSwapper swapper(client.program.path(), files);
+    ASSERT_TRUE(swapper.prepare());
+    swapper.start();
     const pid_t pid = client.start(server.name());
     const testsupport::x::Connection x(server.name());
     const unsigned long window = x.isOpen() ? clientrun::waitForGameWindow(x, pid) : 0;
@@ -204,9 +196,7 @@ TEST(MediaFileSwapStart, SoundsSwappedForFifosAfterTheirCheckNeverHoldTheStart)
                 return true;
         return false;
     });
-    stop = true;
-    swapper.join();
-    EXPECT_GT(swaps.load(), 0) << "the files cannot trade places here";
+    EXPECT_GT(swapper.stop(), 0) << "the files cannot trade places here";
     if (!listed) {
         ::kill(pid, SIGKILL);
         ClientProgram::wait(pid, std::chrono::seconds(0));
