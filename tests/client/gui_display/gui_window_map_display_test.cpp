@@ -23,6 +23,8 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
@@ -66,6 +68,23 @@ protected:
         texture.display();
         return texture.getTexture().copyToImage();
     }
+
+    // The shown map's Home key, with the program and data folders at the
+    // given folder (and what else is asked there); the folders are put back
+    // afterwards.
+    static void pressHomeWithFoldersAt(const std::string& folder, const std::function<void()>& alsoThere = {})
+    {
+        const std::string program = getProgramWorkingDirectory();
+        const std::string data = getDataWorkingDirectory();
+        setWorkingDirectories(folder, folder);
+        Gui::Map->build();
+        Gui::Map->show();
+        if (alsoThere)
+            alsoThere();
+        Gui::events().emplace_back(testsupport::events::key(sf::Event::KeyReleased, sf::Keyboard::Home));
+        Gui::processEvents(0.016f);
+        setWorkingDirectories(program, data);
+    }
 };
 
 TEST_F(GuiWindowMapDrawing, OutOfTheGameEveryRenderIsANewGalaxy)
@@ -108,15 +127,7 @@ TEST_F(GuiWindowMapDrawing, ATargetOfAnotherSizeStaysUntouched)
 TEST_F(GuiWindowMapDrawing, HomeExportsThePictureIntoScreenshots)
 {
     testsupport::TempFolder folder("corvessa_mapexport");
-    const std::string program = getProgramWorkingDirectory();
-    const std::string data = getDataWorkingDirectory();
-    setWorkingDirectories(folder.path(), folder.path());
-    GuiWindowMap* map = Gui::Map;
-    map->build();
-    map->show();
-    Gui::events().emplace_back(testsupport::events::key(sf::Event::KeyReleased, sf::Keyboard::Home));
-    Gui::processEvents(0.016f);
-    setWorkingDirectories(program, data);
+    pressHomeWithFoldersAt(folder.path());
     sf::Image picture;
     ASSERT_TRUE(picture.loadFromFile(folder.path() + "/Screenshots/GuiWindowMapGalaxy.png"));
     EXPECT_EQ(picture.getSize(), sf::Vector2u(1023, 1023));
@@ -133,15 +144,7 @@ TEST_F(GuiWindowMapDrawing, TheExportReplacesALinkAndNeverWritesThroughIt)
     ASSERT_EQ(::mkdir((folder / "Screenshots").c_str(), 0755), 0);
     const std::string target = folder / "Screenshots/GuiWindowMapGalaxy.png";
     ASSERT_EQ(::symlink((user / "precious").c_str(), target.c_str()), 0);
-    const std::string program = getProgramWorkingDirectory();
-    const std::string data = getDataWorkingDirectory();
-    setWorkingDirectories(folder.path(), folder.path());
-    GuiWindowMap* map = Gui::Map;
-    map->build();
-    map->show();
-    Gui::events().emplace_back(testsupport::events::key(sf::Event::KeyReleased, sf::Keyboard::Home));
-    Gui::processEvents(0.016f);
-    setWorkingDirectories(program, data);
+    pressHomeWithFoldersAt(folder.path());
     EXPECT_EQ(testsupport::readBytes(user / "precious"), "precious");
     struct stat st {};
     ASSERT_EQ(::lstat(target.c_str(), &st), 0);
@@ -158,16 +161,7 @@ TEST_F(GuiWindowMapDrawing, AFailedExportIsNotReported)
     testsupport::ClientLogCapture capture(&Log::guiLogger);
     testsupport::TempFolder folder("corvessa_mapexport");
     testsupport::writeBytes(folder / "Screenshots", "not a folder");
-    const std::string program = getProgramWorkingDirectory();
-    const std::string data = getDataWorkingDirectory();
-    setWorkingDirectories(folder.path(), folder.path());
-    GuiWindowMap* map = Gui::Map;
-    map->build();
-    map->show();
-    EXPECT_FALSE(map->exportImage(""));
-    Gui::events().emplace_back(testsupport::events::key(sf::Event::KeyReleased, sf::Keyboard::Home));
-    Gui::processEvents(0.016f);
-    setWorkingDirectories(program, data);
+    pressHomeWithFoldersAt(folder.path(), [] { EXPECT_FALSE(Gui::Map->exportImage("")); });
     EXPECT_EQ(testsupport::readBytes(folder / "Screenshots"), "not a folder");
     for (const std::string& line : capture.texts())
         EXPECT_EQ(line.find("GuiWindowMapGalaxy"), std::string::npos) << line;
