@@ -170,22 +170,34 @@ std::string describeDataFileStatus(DataFileStatus status, std::size_t maxBytes)
 
 int openDataFile(const std::string& path, std::size_t maxBytes, DataFileStatus* status)
 {
+    return openDataFileAt(AT_FDCWD, path, maxBytes, status);
+}
+
+int openDataFileAt(int folder, const std::string& name, std::size_t maxBytes, DataFileStatus* status,
+                   DataFileLinks links)
+{
     DataFileStatus dummy = DataFileStatus::Read;
     DataFileStatus& why = status != nullptr ? *status : dummy;
-    if (path.empty()) {
+    if (name.empty() || name.find('\0') != std::string::npos) {
         why = DataFileStatus::Missing;
+        errno = ENOENT;
         return -1;
     }
     // O_NONBLOCK: an open of a FIFO for reading would otherwise wait for a
     // writer for ever, and the kind can only be trusted on the opened
     // descriptor (a stat before the open races a swap of the file).
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const bool refuseLinks = links == DataFileLinks::Refuse;
+    const int fd = ::openat(folder, name.c_str(),
+                            O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (refuseLinks ? O_NOFOLLOW : 0));
     if (fd < 0) {
         const int openErrno = errno;
         struct stat seen{};
-        if (openErrno == ENOENT || openErrno == ENOTDIR || openErrno == ELOOP)
+        const bool looked = ::fstatat(folder, name.c_str(), &seen, refuseLinks ? AT_SYMLINK_NOFOLLOW : 0) == 0;
+        if (refuseLinks && looked && S_ISLNK(seen.st_mode))
+            why = DataFileStatus::NotRegular; // a link at the name, which is not followed
+        else if (openErrno == ENOENT || openErrno == ENOTDIR || openErrno == ELOOP)
             why = DataFileStatus::Missing;
-        else if (::stat(path.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode))
+        else if (looked && !S_ISREG(seen.st_mode))
             why = DataFileStatus::NotRegular; // a socket (ENXIO), a device without its driver
         else
             why = DataFileStatus::Unreadable;

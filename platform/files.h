@@ -68,6 +68,16 @@ std::string describeDataFileStatus(DataFileStatus status, std::size_t maxBytes);
 // usual. -1 otherwise, with status (when given) saying why. The caller closes
 // the descriptor.
 int openDataFile(const std::string& path, std::size_t maxBytes, DataFileStatus* status = nullptr);
+// What the reader does with a symbolic link at the name itself.
+enum class DataFileLinks {
+    Follow, // reads the file it names, as any program would
+    Refuse, // NotRegular: a file the program sends on or moves (a crash dump
+            // it uploads, a file it installs) is its own or nothing
+};
+// The same for the name in folder (a descriptor opened with O_DIRECTORY, or
+// AT_FDCWD for a path), with links followed or refused.
+int openDataFileAt(int folder, const std::string& name, std::size_t maxBytes, DataFileStatus* status = nullptr,
+                   DataFileLinks links = DataFileLinks::Follow);
 // The whole of such a file: out holds its bytes when Read, nothing otherwise.
 DataFileStatus readDataFile(const std::string& path, std::string& out, std::size_t maxBytes);
 // The whole of a file opened with openDataFile, read from its start through

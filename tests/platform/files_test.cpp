@@ -104,6 +104,35 @@ TEST(PlatformFiles, ADataFileIsReadOnlyWhenRegularAndWithinItsBound)
         if (fd >= 0)
             ::close(fd);
     }
+    // In a folder opened by the caller, with links refused: a link at the
+    // name, dangling or not, is no regular file and what it names is never
+    // opened; everything else as above.
+    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    for (const Row& row : {Row{"small", S::Read, "12345"}, Row{"linked", S::NotRegular, ""},
+                           Row{"zero", S::NotRegular, ""}, Row{"dangling", S::NotRegular, ""},
+                           Row{"six", S::TooLarge, ""}, Row{"fifo", S::NotRegular, ""},
+                           Row{"folder", S::NotRegular, ""}, Row{"socket", S::NotRegular, ""},
+                           Row{"missing", S::Missing, ""}}) {
+        SCOPED_TRACE(std::string("refusing links: ") + row.name);
+        platform::DataFileStatus opened = S::Read;
+        const int fd = platform::openDataFileAt(folder, row.name, 5, &opened, platform::DataFileLinks::Refuse);
+        EXPECT_EQ(opened, row.status);
+        ASSERT_EQ(fd >= 0, row.status == S::Read);
+        if (fd >= 0) {
+            std::string out;
+            EXPECT_EQ(platform::readOpenedDataFile(fd, out, 5), S::Read);
+            EXPECT_EQ(out, row.content);
+            ::close(fd);
+        }
+    }
+    // Followed by default, as openDataFile does.
+    platform::DataFileStatus followed = S::Missing;
+    const int linked = platform::openDataFileAt(folder, "linked", 5, &followed);
+    EXPECT_EQ(followed, S::Read);
+    EXPECT_GE(linked, 0);
+    ::close(linked);
+    ::close(folder);
     ::close(sock);
     EXPECT_EQ(platform::describeDataFileStatus(S::TooLarge, 5), "is larger than 5 bytes");
     EXPECT_EQ(platform::describeDataFileStatus(S::NotRegular, 5), "is not a regular file");
