@@ -1,10 +1,14 @@
 #include "client/audio/sfex/mpg123_helpers.h"
 
+#include "platform/files.h"
+
 #include <SFML/System/InputStream.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <unistd.h>
 
 namespace sfex::mpg123 {
 
@@ -17,6 +21,64 @@ constexpr std::size_t signatureSize = 12;
 bool at(const std::string& bytes, std::size_t offset, const char* text)
 {
     return bytes.compare(offset, std::strlen(text), text) == 0;
+}
+
+// The file opened through the one reader; -1 when it is missing, no regular
+// file or larger than the bound. The C library's and the decoder's own opens
+// of the path waited for ever on a FIFO put there, and read a link to an
+// endless device without end.
+int openMp3File(const std::string& path)
+{
+    return platform::openDataFile(path, maxFileBytes);
+}
+
+// Up to count bytes from the file's start; the number read.
+std::size_t readHead(int fd, void* into, std::size_t count)
+{
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, static_cast<char*>(into) + got, count - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+// withFileHandle on a file already opened through the reader: the decoder
+// reads that descriptor from its start.
+void withDescriptor(int fd, const std::function<void(mpg123_handle*)>& action, long flags)
+{
+    if (!action || ::lseek(fd, 0, SEEK_SET) != 0)
+        return;
+    if (!libraryStarted) {
+        if (mpg123_init() != MPG123_OK)
+            return;
+        libraryStarted = true;
+    }
+    int error = MPG123_OK;
+    mpg123_handle* handle = mpg123_new(nullptr, &error);
+    if (handle == nullptr || error != MPG123_OK) {
+        mpg123_delete(handle);
+        return;
+    }
+    if (mpg123_param(handle, MPG123_RESYNC_LIMIT, -1, 0.0) != MPG123_OK ||
+        mpg123_param(handle, MPG123_FLAGS, flags, 0.0) != MPG123_OK || mpg123_open_fd(handle, fd) != MPG123_OK) {
+        mpg123_delete(handle);
+        return;
+    }
+    if (mpg123_scan(handle) == MPG123_OK)
+        action(handle);
+    mpg123_close(handle);
+    mpg123_delete(handle);
+}
+
+bool declaresOversizedTagAt(int fd)
+{
+    unsigned char header[id3v2HeaderSize] = {};
+    return declaredId3v2Size(header, readHead(fd, header, sizeof header)) > maxDeclaredTagBytes;
 }
 } // namespace
 
@@ -53,13 +115,12 @@ bool isMp3Header(const std::string& bytes)
 
 bool isMp3File(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    const int fd = openMp3File(path);
+    if (fd < 0)
         return false;
     std::string bytes(signatureSize, '\0');
-    const std::size_t got = std::fread(bytes.data(), 1, signatureSize, file);
-    (void)got;
-    std::fclose(file);
+    readHead(fd, bytes.data(), signatureSize);
+    ::close(fd);
     return isMp3Header(bytes);
 }
 
@@ -76,26 +137,11 @@ void withFileHandle(const std::string& path, const std::function<void(mpg123_han
 {
     if (!action)
         return;
-    if (!libraryStarted) {
-        if (mpg123_init() != MPG123_OK)
-            return;
-        libraryStarted = true;
-    }
-    int error = MPG123_OK;
-    mpg123_handle* handle = mpg123_new(nullptr, &error);
-    if (handle == nullptr || error != MPG123_OK) {
-        mpg123_delete(handle);
+    const int fd = openMp3File(path);
+    if (fd < 0)
         return;
-    }
-    if (mpg123_param(handle, MPG123_RESYNC_LIMIT, -1, 0.0) != MPG123_OK ||
-        mpg123_param(handle, MPG123_FLAGS, flags, 0.0) != MPG123_OK || mpg123_open(handle, path.c_str()) != MPG123_OK) {
-        mpg123_delete(handle);
-        return;
-    }
-    if (mpg123_scan(handle) == MPG123_OK)
-        action(handle);
-    mpg123_close(handle);
-    mpg123_delete(handle);
+    withDescriptor(fd, action, flags);
+    ::close(fd);
 }
 
 std::int32_t lengthInSamples(mpg123_handle* handle)
@@ -191,27 +237,32 @@ std::uint32_t declaredId3v2Size(const unsigned char* bytes, std::size_t size)
 
 bool declaresOversizedTag(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    const int fd = openMp3File(path);
+    if (fd < 0)
         return false;
-    unsigned char header[id3v2HeaderSize] = {};
-    const std::size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    return declaredId3v2Size(header, got) > maxDeclaredTagBytes;
+    const bool oversized = declaresOversizedTagAt(fd);
+    ::close(fd);
+    return oversized;
 }
 
 Tags readTags(const std::string& path)
 {
     Tags tags;
+    // One open: the header judged is the one the decoder reads, not another
+    // file put at the name in between.
+    const int fd = openMp3File(path);
+    if (fd < 0)
+        return tags;
     // The refusal is said: empty tags alone would look like a file without
     // tags.
-    if (declaresOversizedTag(path)) {
+    if (declaresOversizedTagAt(fd)) {
         std::fprintf(stderr, "mpg123::readTags() @ID3v2: Tag size above %zu Bytes declared in \"%s\"\n",
                      maxDeclaredTagBytes, path.c_str());
         std::fflush(stderr);
-        return tags;
+    } else {
+        withDescriptor(fd, [&tags](mpg123_handle* handle) { tags = readTags(handle); }, fileFlags);
     }
-    withFileHandle(path, [&tags](mpg123_handle* handle) { tags = readTags(handle); }, fileFlags);
+    ::close(fd);
     return tags;
 }
 
