@@ -1264,6 +1264,80 @@ TEST_F(QuickMenuRoads, EveryWindowTheQuickMenuReachesOpensAndClosesAndTheChatLin
     quit();
 }
 
+// Train, read back from the screen: the server gives the player Offense at
+// 1.5 of 10 and three development points; Offense's row shows its maximum
+// and current values in green, centred at 180 and 245 pixels in from the
+// window's left. Its plus makes one point pending, and both values turn
+// red with the current one at 1.6. The server then takes the points away,
+// and the next plus gives back the point spent beyond them: the row is
+// green again. Escape closes Train, and the chat line opens after it.
+TEST_F(QuickMenuRoads, TrainShowsASkillsValuesAndAPlusAfterThePointsWereTakenGivesItsPointBack)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const auto skill = [](int kind, int value, int potential) {
+        return wire::segment(75, wire::u8(kind) + wire::u16(value) + wire::u16(value) + wire::u16(potential));
+    };
+    ASSERT_TRUE(game_.sendChunks({wire::frame(skill(0, 15, 10) + skill(44, 3, 0))}));
+
+    // Train stands in the middle of the 1024 x 768 view: 650 x 300 from
+    // (187, 234). Offense is the first row, 40 pixels down.
+    constexpr int trainX = 187, trainY = 234;
+    const Area maximum{trainX + 180 - 20, trainY + 38, 40, 13};
+    const Area current{trainX + 245 - 20, trainY + 38, 40, 13};
+    const Area remaining{trainX + 595 - 20, trainY + 228, 40, 13};
+    const auto green = [](sf::Color c) { return c.g >= 150 && c.r <= 120 && c.b <= 120; };
+    const auto red = [](sf::Color c) { return c.r >= 150 && c.g <= 60 && c.b <= 90; };
+    const auto rowIn = [&](const Shot& s, const std::function<bool(sf::Color)>& colour) {
+        return s.count(maximum, colour) > 15 && s.count(current, colour) > 15;
+    };
+    // Train lets space show through: the shots are compared by their
+    // letters alone, whatever their colour.
+    const auto lettered = [&](sf::Color c) { return green(c) || red(c); };
+    const auto remainingDigit = [](sf::Color c) { return c.b >= 200 && c.r >= 90 && c.r <= 170 && c.g >= 90 && c.g <= 170; };
+    const auto differ = [](const Shot& a, const Shot& b, const Area& area, const std::function<bool(sf::Color)>& test) {
+        int found = 0;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x)
+                found += test(a.at(x, y)) != test(b.at(x, y)) ? 1 : 0;
+        return found;
+    };
+    const Shot before = grab();
+    ASSERT_NO_FATAL_FAILURE(runQuickButton({"Trn", 2, 5}, "train-open"));
+    const WindowPicture train = windowWhen("train", before, {100, 100, 824, 560});
+    ASSERT_TRUE(train.isAWindow()) << "Trn opened no Train";
+    const Shot shown = shotWhen("train-values", [&](const Shot& s) { return rowIn(s, green); });
+    ASSERT_TRUE(rowIn(shown, green)) << "Offense's maximum and current values show no green (see "
+                                        "ChatLineRoads-train-values.png)";
+
+    // Its plus, 270 pixels in.
+    x_->click(window_, trainX + 270 + 6, trainY + 38 + 6);
+    const Shot raised = shotWhen("train-raised", [&](const Shot& s) { return rowIn(s, red); });
+    ASSERT_TRUE(rowIn(raised, red)) << "the plus left Offense's values green (see ChatLineRoads-train-raised.png)";
+    EXPECT_GT(differ(raised, shown, current, lettered), 4) << "the current value stayed 1.5";
+    EXPECT_LE(differ(raised, shown, maximum, lettered), 2) << "the maximum changed with the plus";
+
+    // The points taken away: the remaining count changes from 2 to -1.
+    ASSERT_TRUE(game_.sendChunks({wire::frame(skill(44, 0, 0))}));
+    const auto changedCount = [&](const Shot& s) { return differ(s, raised, remaining, remainingDigit) > 4; };
+    const Shot taken = shotWhen("train-taken", changedCount);
+    ASSERT_TRUE(changedCount(taken)) << "the remaining points never changed (see ChatLineRoads-train-taken.png)";
+    x_->click(window_, trainX + 270 + 6, trainY + 38 + 6);
+    const Shot back = shotWhen("train-given-back", [&](const Shot& s) { return rowIn(s, green); });
+    ASSERT_TRUE(rowIn(back, green)) << "the plus after the points were taken left Offense pending (see "
+                                       "ChatLineRoads-train-given-back.png)";
+    EXPECT_LE(differ(back, shown, current, lettered), 2) << "the current value is not 1.5 again";
+
+    x_->focus(window_);
+    const Area menuButtons{410, 320, 204, 130};
+    const int lit = brightIn(before, menuButtons);
+    x_->tapKey(XK_Escape);
+    const Shot closed = goneWhen("train-closed", train, {}, std::chrono::seconds(20));
+    ASSERT_TRUE(train.goneFrom(closed)) << "Escape left Train";
+    ASSERT_NO_FATAL_FAILURE(putAwayTheMainMenu("train-closed", lit));
+    ASSERT_NO_FATAL_FAILURE(chatsHello("train-closed"));
+    quit();
+}
+
 // Escape is not Fabricate's to close: over it Escape closes none of its
 // windows, so its release brings the main menu, and Fabricate stays under
 // it. Escape puts the menu away, Fabricate's Close puts Fabricate away, and
