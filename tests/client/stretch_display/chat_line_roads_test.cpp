@@ -2,7 +2,8 @@
 // the screen: the built client on a demo data folder logs in through the
 // fake game server, and after each road (the galaxy map toggled twice with
 // "/map", the wizard's galaxy map with the player's blinking point, an item
-// asked for that the server never describes, the group loot
+// asked for that the server never describes, an item whose name holds a tab
+// refused by the editor's Export, the group loot
 // window shown and hidden, About, Help, the item locker and the calculator
 // opened and closed, every window the quick menu reaches, the move cursor
 // over the play area and the pointer over a window) Return, "hello"
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -802,6 +804,46 @@ TEST_F(ChatLineRoads, AnItemTheServerNeverDescribesLeavesTheChatLine)
                                        << " of its picture)";
 
     ASSERT_NO_FATAL_FAILURE(chatsHello("item-never-answered"));
+    quit();
+}
+
+// An item whose name, as the server gives it, holds a tab: the item editor
+// opens on it, and its Export writes no file, whose columns the tab would
+// shift, but says why in a red line of the chat log. Close puts the editor
+// away and the chat line still opens.
+TEST_F(ChatLineRoads, AnItemWhoseNameHoldsATabIsNotExportedAndTheLogSaysWhy)
+{
+    // The item comes with the entry, long before the command asks for it.
+    std::string name = "Bad\tName";
+    name.resize(40, '\0');
+    std::string numbers;
+    for (int i = 0; i < 11; ++i)
+        numbers += wire::u16(0);
+    std::vector<std::string> entry = roadworld::entry();
+    entry.push_back(wire::frame(wire::segment(27, wire::u32(12) + wire::u8(1) + name + wire::u8(1) + wire::u8(2)
+                                                      + wire::u8(0) + numbers + wire::u32(100) + wire::u16(0)
+                                                      + wire::u8(0) + wire::u32(0))));
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld(entry));
+
+    const Shot before = grab();
+    command("/editor item 12");
+    const WindowPicture editor = windowWhen("tab-name-editor", before, {100, 100, 824, 560});
+    ASSERT_TRUE(editor.isAWindow()) << "/editor item 12 opened no item editor";
+    const Area chatLog{29, 540, 500, 190};
+    const auto red = [&](const Shot& s) {
+        return s.count(chatLog, [](sf::Color c) { return c.r >= 150 && c.g < 80 && c.b < 80; });
+    };
+    const int redBefore = red(editor.shown());
+    // Export, left of Reset and Close on the editor's bottom row.
+    x_->click(window_, editorCloseX - 136, editorCloseY);
+    const Shot refused = shotWhen("tab-name-export", [&](const Shot& s) { return red(s) > redBefore + 100; });
+    EXPECT_GT(red(refused), redBefore + 100) << "no red line in the chat log after Export (see "
+                                                "ChatLineRoads-tab-name-export.png)";
+    EXPECT_FALSE(std::filesystem::exists(client_.program / "Editor/item.12.txt"));
+
+    const Shot closed = goneWhen("tab-name-closed", editor, [&] { x_->click(window_, editorCloseX, editorCloseY); });
+    ASSERT_TRUE(editor.goneFrom(closed)) << "Close left the item editor";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("tab-name"));
     quit();
 }
 
