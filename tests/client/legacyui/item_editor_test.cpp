@@ -209,15 +209,29 @@ TEST_F(ItemEditorOnHud, ImportMessages)
     }
 }
 
-TEST_F(ItemEditorOnHud, ExportRefusesNamesThatWouldBreakTheLine)
+// A tab or a line break in the name would shift the line's columns or split
+// it: the export says so, and neither file changes.
+TEST_F(ItemEditorOnHud, ExportRefusesNamesThatWouldBreakTheLineAndSaysWhy)
 {
     showLaser();
-    window->inputByName("Name")->setText("La\tser");
-    editor->exportItem(false);
-    const std::string path = editorPath("item.123.txt");
-    EXPECT_FALSE(Trellum::fileExists(path));
-    EXPECT_EQ(testsupport::logLines(), (std::vector<std::string>{"Failed to write '" + path + "' file!"}));
-    EXPECT_TRUE(opened.empty());
+    editor->exportItem(true);
+    const std::string combined = editorPath("items.txt");
+    const std::string before = Trellum::readFile(combined);
+    for (const char* name : {"La\tser", "La\nser", "La\rser"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        window->inputByName("Name")->setText(name);
+        for (const bool intoCombined : {false, true}) {
+            clear_text_log();
+            editor->exportItem(intoCombined);
+            const std::string path = intoCombined ? combined : editorPath("item.123.txt");
+            EXPECT_EQ(testsupport::logLines(),
+                      (std::vector<std::string>{"Item name contains a tab or a line break, not exported to '" + path
+                                                + "'!"}));
+        }
+        EXPECT_FALSE(Trellum::fileExists(editorPath("item.123.txt")));
+        EXPECT_EQ(Trellum::readFile(combined), before);
+    }
+    EXPECT_EQ(opened.size(), 1u) << "only the first export opened its file";
 }
 
 TEST_F(ItemEditorOnHud, ExportIntoAnEditorThatIsAFileFails)
