@@ -132,7 +132,7 @@ void GuiWindowTrain::draw(float elapsed, int parentX, int parentY)
         maximumText.visible = false;
         currentText.visible = false;
         const int maximum = skillMaxima != nullptr ? skillMaxima[i] : 0;
-        if (maximum < 1 || maximum >= maximumPots || !trainable(i))
+        if (maximum == 0 || maximum >= maximumPots || !trainable(i))
             continue;
         ++n;
         const sf::Color colour = pendingSkills[k] == 0 ? colorGreen : pendingColour;

@@ -134,7 +134,7 @@ TEST_F(TrainWindow, RowsOnlyForTrainableSkillsAndStatsOnlyWithPoints)
     skill_potentials[1] = 10;  // Defense: right column
     skill_potentials[6] = 10;  // Mining: never
     skill_potentials[3] = 200; // too high
-    skill_potentials[4] = -1;  // below 1
+    skill_potentials[4] = -1;  // not 0 and below 200: a row like any other
     skill_potentials[5] = 199;
     skills[0] = 15;
     train->pendingSkills[0] = 2;
@@ -144,10 +144,14 @@ TEST_F(TrainWindow, RowsOnlyForTrainableSkillsAndStatsOnlyWithPoints)
     EXPECT_EQ(train->plusButtons[0]->x, 270);
     EXPECT_EQ(train->plusButtons[0]->y, 38);
     EXPECT_EQ(train->plusButtons[1]->x, 550);
-    EXPECT_EQ(train->plusButtons[5]->y, 56) << "the third row goes left again";
+    EXPECT_EQ(train->plusButtons[4]->x, 270) << "the third row goes left again";
+    EXPECT_EQ(train->plusButtons[4]->y, 56);
+    EXPECT_EQ(train->plusButtons[5]->x, 550);
+    EXPECT_EQ(train->plusButtons[5]->y, 56);
     EXPECT_FALSE(train->plusButtons[6]->visible);
     EXPECT_FALSE(train->plusButtons[3]->visible);
-    EXPECT_FALSE(train->plusButtons[4]->visible);
+    EXPECT_TRUE(train->plusButtons[4]->visible);
+    EXPECT_EQ(train->maximumTexts[4]->text, "-1.0");
     EXPECT_EQ(train->currentTexts[0]->text, "1.7");
     EXPECT_EQ(train->maximumTexts[0]->text, "10.0");
     EXPECT_FALSE(train->currentTexts[6]->visible);
