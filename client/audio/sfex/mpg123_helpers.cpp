@@ -2,6 +2,10 @@
 
 #include <SFML/System/InputStream.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -72,7 +76,26 @@ bool isMp3Stream(sf::InputStream& stream)
     return isMp3Header(bytes);
 }
 
-void withFileHandle(const std::string& path, const std::function<void(mpg123_handle*)>& action, long flags)
+namespace {
+
+// Whether the ID3v2 tag that the file's first bytes declare stays within
+// maxDeclaredTagBytes. Read from the descriptor the decoder is handed, at
+// offset 0 without moving it, so that what was checked is what is decoded.
+bool tagWithinBound(int fd)
+{
+    unsigned char header[id3v2HeaderSize] = {};
+    ssize_t got = 0;
+    do
+        got = ::pread(fd, header, sizeof header, 0);
+    while (got < 0 && errno == EINTR);
+    return declaredId3v2Size(header, got > 0 ? static_cast<std::size_t>(got) : 0) <= maxDeclaredTagBytes;
+}
+
+// withFileHandle over one open of the file: accept, when given, sees the
+// descriptor before the decoder reads it, and a refusal stops as a failed
+// open does.
+void runOnFile(const std::string& path, const std::function<void(mpg123_handle*)>& action, long flags,
+               bool (*accept)(int fd))
 {
     if (!action)
         return;
@@ -88,14 +111,34 @@ void withFileHandle(const std::string& path, const std::function<void(mpg123_han
         return;
     }
     if (mpg123_param(handle, MPG123_RESYNC_LIMIT, -1, 0.0) != MPG123_OK ||
-        mpg123_param(handle, MPG123_FLAGS, flags, 0.0) != MPG123_OK || mpg123_open(handle, path.c_str()) != MPG123_OK) {
+        mpg123_param(handle, MPG123_FLAGS, flags, 0.0) != MPG123_OK) {
         mpg123_delete(handle);
+        return;
+    }
+    // The decoder reads the descriptor opened here (it leaves closing it to
+    // its owner).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        mpg123_delete(handle);
+        return;
+    }
+    if ((accept != nullptr && !accept(fd)) || mpg123_open_fd(handle, fd) != MPG123_OK) {
+        mpg123_delete(handle);
+        ::close(fd);
         return;
     }
     if (mpg123_scan(handle) == MPG123_OK)
         action(handle);
     mpg123_close(handle);
     mpg123_delete(handle);
+    ::close(fd);
+}
+
+} // namespace
+
+void withFileHandle(const std::string& path, const std::function<void(mpg123_handle*)>& action, long flags)
+{
+    runOnFile(path, action, flags, nullptr);
 }
 
 std::int32_t lengthInSamples(mpg123_handle* handle)
@@ -189,29 +232,10 @@ std::uint32_t declaredId3v2Size(const unsigned char* bytes, std::size_t size)
     return declared;
 }
 
-bool declaresOversizedTag(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    unsigned char header[id3v2HeaderSize] = {};
-    const std::size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    return declaredId3v2Size(header, got) > maxDeclaredTagBytes;
-}
-
 Tags readTags(const std::string& path)
 {
     Tags tags;
-    // The refusal is said: empty tags alone would look like a file without
-    // tags.
-    if (declaresOversizedTag(path)) {
-        std::fprintf(stderr, "mpg123::readTags() @ID3v2: Tag size above %zu Bytes declared in \"%s\"\n",
-                     maxDeclaredTagBytes, path.c_str());
-        std::fflush(stderr);
-        return tags;
-    }
-    withFileHandle(path, [&tags](mpg123_handle* handle) { tags = readTags(handle); }, fileFlags);
+    runOnFile(path, [&tags](mpg123_handle* handle) { tags = readTags(handle); }, fileFlags, tagWithinBound);
     return tags;
 }
 
