@@ -283,6 +283,8 @@ std::string describeWritableFileStatus(WritableFileStatus status)
         return "is a symbolic link";
     case WritableFileStatus::NotRegular:
         return "is not a regular file";
+    case WritableFileStatus::SecondName:
+        return "has a second name (a hard link)";
     case WritableFileStatus::Failed:
         break;
     }
@@ -349,6 +351,15 @@ int openWritableFileAt(int folder, const std::string& name, WriteOpening how, mo
         why = refusalOf(st);
         return -1;
     }
+    // O_NOFOLLOW does not see a second name: a hard link put here to a file
+    // of the user's had that file emptied, or filled with the program's
+    // lines. Only the link count of the opened file tells.
+    if (st.st_nlink != 1) {
+        ::close(fd);
+        why = WritableFileStatus::SecondName;
+        errno = EMLINK;
+        return -1;
+    }
     if (how == WriteOpening::Empty && st.st_size != 0 && ::ftruncate(fd, 0) != 0) {
         const int truncateErrno = errno;
         ::close(fd);
@@ -382,17 +393,24 @@ bool canOpenForReading(const std::string& path)
 
 bool openForAppending(const std::string& path)
 {
-    const int fd = openWritableFile(path, WriteOpening::Append);
+    WritableFileStatus status = WritableFileStatus::Failed;
+    const int fd = openWritableFile(path, WriteOpening::Append, 0666, &status);
+    // Nothing is written here: a file of two names opened as well as any
+    // (a replacement may still take its name's place), and only a write
+    // into it is refused.
     if (fd < 0)
-        return false;
+        return status == WritableFileStatus::SecondName;
     return closeChecked(fd, true);
 }
 
 bool createOrTruncate(const std::string& path)
 {
-    const int fd = openWritableFile(path, WriteOpening::Empty);
+    WritableFileStatus status = WritableFileStatus::Failed;
+    const int fd = openWritableFile(path, WriteOpening::Empty, 0666, &status);
+    // An empty file is all that is wanted at the name: a new one takes it,
+    // and the file of the other name is never emptied.
     if (fd < 0)
-        return false;
+        return status == WritableFileStatus::SecondName && replaceFile(path, std::string_view());
     return closeChecked(fd, true);
 }
 
