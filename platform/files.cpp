@@ -162,6 +162,8 @@ std::string describeDataFileStatus(DataFileStatus status, std::size_t maxBytes)
         return "is not a regular file";
     case DataFileStatus::TooLarge:
         return "is larger than " + std::to_string(maxBytes) + " bytes";
+    case DataFileStatus::Link:
+        return "is a symbolic link";
     case DataFileStatus::Unreadable:
         break;
     }
@@ -170,22 +172,34 @@ std::string describeDataFileStatus(DataFileStatus status, std::size_t maxBytes)
 
 int openDataFile(const std::string& path, std::size_t maxBytes, DataFileStatus* status)
 {
+    return openDataFileAt(AT_FDCWD, path, maxBytes, LastLink::Follow, status);
+}
+
+int openDataFileAt(int folder, const std::string& name, std::size_t maxBytes, LastLink lastLink,
+                   DataFileStatus* status)
+{
     DataFileStatus dummy = DataFileStatus::Read;
     DataFileStatus& why = status != nullptr ? *status : dummy;
-    if (path.empty()) {
+    if (name.empty() || name.find('\0') != std::string::npos) {
         why = DataFileStatus::Missing;
+        errno = ENOENT;
         return -1;
     }
     // O_NONBLOCK: an open of a FIFO for reading would otherwise wait for a
     // writer for ever, and the kind can only be trusted on the opened
     // descriptor (a stat before the open races a swap of the file).
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const bool refuseLink = lastLink == LastLink::Refuse;
+    const int fd = ::openat(folder, name.c_str(),
+                            O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (refuseLink ? O_NOFOLLOW : 0));
     if (fd < 0) {
         const int openErrno = errno;
         struct stat seen{};
-        if (openErrno == ENOENT || openErrno == ENOTDIR || openErrno == ELOOP)
+        const bool seenOk = ::fstatat(folder, name.c_str(), &seen, refuseLink ? AT_SYMLINK_NOFOLLOW : 0) == 0;
+        if (refuseLink && seenOk && S_ISLNK(seen.st_mode))
+            why = DataFileStatus::Link;
+        else if (openErrno == ENOENT || openErrno == ENOTDIR || openErrno == ELOOP)
             why = DataFileStatus::Missing;
-        else if (::stat(path.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode))
+        else if (seenOk && !S_ISREG(seen.st_mode))
             why = DataFileStatus::NotRegular; // a socket (ENXIO), a device without its driver
         else
             why = DataFileStatus::Unreadable;

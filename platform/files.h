@@ -56,7 +56,13 @@ enum class DataFileStatus {
     NotRegular, // a folder, FIFO, socket or device, also behind a link
     TooLarge,   // larger than the bound given for its kind
     Unreadable, // opened or read failed (permissions, an I/O error)
+    Link,       // a symbolic link at a name whose last link is not followed
 };
+
+// Whether a symbolic link as the last part of a data file's name is followed
+// (a file of the installation may be one) or refused, as for the program's
+// own store, whose file only the program itself puts in place.
+enum class LastLink { Follow, Refuse };
 
 // A short English reason for a status that is not Read ("is not a regular
 // file", "is larger than 1048576 bytes"...), for the caller's log line.
@@ -68,6 +74,11 @@ std::string describeDataFileStatus(DataFileStatus status, std::size_t maxBytes);
 // usual. -1 otherwise, with status (when given) saying why. The caller closes
 // the descriptor.
 int openDataFile(const std::string& path, std::size_t maxBytes, DataFileStatus* status = nullptr);
+// The same for the file at name in folder (a descriptor opened with
+// O_DIRECTORY or O_PATH, or AT_FDCWD for a path); with LastLink::Refuse a
+// symbolic link at the name is never opened and gives DataFileStatus::Link.
+int openDataFileAt(int folder, const std::string& name, std::size_t maxBytes, LastLink lastLink,
+                   DataFileStatus* status = nullptr);
 // The whole of such a file: out holds its bytes when Read, nothing otherwise.
 DataFileStatus readDataFile(const std::string& path, std::string& out, std::size_t maxBytes);
 // The whole of a file opened with openDataFile, read from its start through

@@ -87,13 +87,19 @@ TEST(PlatformFiles, ADataFileIsReadOnlyWhenRegularAndWithinItsBound)
         const char* name;
         platform::DataFileStatus status;
         const char* content;
+        // Opened in the folder with its last link refused, as the program's
+        // own store is.
+        platform::DataFileStatus noLink;
     };
     using S = platform::DataFileStatus;
-    for (const Row& row : {Row{"small", S::Read, "12345"}, Row{"linked", S::Read, "12345"},
-                           Row{"six", S::TooLarge, ""}, Row{"sparse", S::TooLarge, ""},
-                           Row{"zero", S::NotRegular, ""}, Row{"fifo", S::NotRegular, ""},
-                           Row{"folder", S::NotRegular, ""}, Row{"socket", S::NotRegular, ""},
-                           Row{"missing", S::Missing, ""}, Row{"dangling", S::Missing, ""}}) {
+    const int folder = ::open(dir.path().c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    for (const Row& row : {Row{"small", S::Read, "12345", S::Read}, Row{"linked", S::Read, "12345", S::Link},
+                           Row{"six", S::TooLarge, "", S::TooLarge}, Row{"sparse", S::TooLarge, "", S::TooLarge},
+                           Row{"zero", S::NotRegular, "", S::Link}, Row{"fifo", S::NotRegular, "", S::NotRegular},
+                           Row{"folder", S::NotRegular, "", S::NotRegular},
+                           Row{"socket", S::NotRegular, "", S::NotRegular},
+                           Row{"missing", S::Missing, "", S::Missing}, Row{"dangling", S::Missing, "", S::Link}}) {
         SCOPED_TRACE(row.name);
         std::string out = "old";
         EXPECT_EQ(platform::readDataFile(dir / row.name, out, 5), row.status);
@@ -104,10 +110,17 @@ TEST(PlatformFiles, ADataFileIsReadOnlyWhenRegularAndWithinItsBound)
         EXPECT_EQ(fd >= 0, row.status == S::Read);
         if (fd >= 0)
             ::close(fd);
+        const int at = platform::openDataFileAt(folder, row.name, 5, platform::LastLink::Refuse, &opened);
+        EXPECT_EQ(opened, row.noLink);
+        EXPECT_EQ(at >= 0, row.noLink == S::Read);
+        if (at >= 0)
+            ::close(at);
     }
+    ::close(folder);
     ::close(sock);
     EXPECT_EQ(platform::describeDataFileStatus(S::TooLarge, 5), "is larger than 5 bytes");
     EXPECT_EQ(platform::describeDataFileStatus(S::NotRegular, 5), "is not a regular file");
+    EXPECT_EQ(platform::describeDataFileStatus(S::Link, 5), "is a symbolic link");
 }
 
 // A checked data file is copied from the descriptor that was checked: what
