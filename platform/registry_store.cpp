@@ -847,9 +847,9 @@ public:
 
     FolderState open()
     {
-        // O_NONBLOCK: nothing here ever waits on a FIFO at the name, which
-        // O_DIRECTORY refuses before opening it anyway.
-        fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // A path descriptor: it needs no right to list the folder, and it
+        // never opens what stands at the name (a FIFO there is not waited on).
+        fd_ = ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd_ >= 0)
             return FolderState::Open;
         const int openErrno = errno;

@@ -1,5 +1,6 @@
 #include "client/runtime/real_timer.h"
 
+#include "client/runtime/log.h"
 #include "platform/files.h"
 #include "platform/write_all.h"
 #include "trellum/text.h"
