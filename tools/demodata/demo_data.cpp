@@ -330,6 +330,8 @@ void writeListing(const std::string& folder, Outcome& outcome)
             error = "cannot add to '" + path + "': " + reason(errno);
         else if (!S_ISREG(info.st_mode))
             error = "cannot add to '" + path + "': it is not a file";
+        else if (info.st_nlink != 1)
+            error = "cannot add to '" + path + "': it has a second name (a hard link)";
         else if (::write(fd, more.data(), more.size()) != static_cast<ssize_t>(more.size()))
             error = "cannot add to '" + path + "': " + reason(errno);
         if (fd >= 0)

@@ -152,21 +152,24 @@ TEST_F(ItemEditorOnHud, CombinedExportsKeepOneHeader)
     EXPECT_EQ(window->buildItem()->id, 124);
 }
 
-// The combined export never appends through a link nor waits on a FIFO in
-// its place: it says it failed, and what stands there stays as it was.
+// The combined export never appends through a link nor into a second name
+// of a user's file (a hard link), nor waits on a FIFO in its place: it says
+// it failed, and what stands there stays as it was.
 TEST_F(ItemEditorOnHud, CombinedExportIntoALinkOrAFifoFails)
 {
     testsupport::TempFolder user("item_editor_user");
     testsupport::writeBytes(user / "precious", "precious");
     ASSERT_TRUE(std::filesystem::create_directory(folder.path() + "/Editor"));
     const std::string path = editorPath("items.txt");
-    for (const bool link : {true, false}) {
-        SCOPED_TRACE(link ? "a link" : "a FIFO");
+    for (const char* stand : {"a link", "a FIFO", "a second name"}) {
+        SCOPED_TRACE(stand);
         std::filesystem::remove(path);
-        if (link)
+        if (std::string(stand) == "a link")
             std::filesystem::create_symlink(user / "precious", path);
-        else
+        else if (std::string(stand) == "a FIFO")
             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_hard_link(user / "precious", path);
         showLaser();
         clear_text_log();
         editor->exportItem(true);
