@@ -112,9 +112,10 @@ bool uploadDump(const std::string& name, const std::string& uploadName, CVClient
     // client in this open for ever; a huge file was sent whole.
     const std::string path = dumpPath(name);
     platform::DataFileStatus status = platform::DataFileStatus::Read;
-    const int fd = platform::openDataFileAt(AT_FDCWD, path, maxDumpBytes, &status, platform::DataFileLinks::Refuse);
+    const int fd = platform::openDataFileAt(AT_FDCWD, path, maxDumpBytes, platform::LastLink::Refuse, &status);
     if (fd < 0) {
-        if (status == platform::DataFileStatus::NotRegular || status == platform::DataFileStatus::TooLarge) {
+        if (status == platform::DataFileStatus::NotRegular || status == platform::DataFileStatus::TooLarge ||
+            status == platform::DataFileStatus::Link) {
             if (Trellum::Logger* logger = Log::launcherLogger())
                 logger->warning("Crash dump '" + path + "' " + platform::describeDataFileStatus(status, maxDumpBytes) +
                                 ", not uploaded!");

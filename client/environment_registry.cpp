@@ -1,7 +1,9 @@
 #include "client/environment.h"
 
 #include "client/folders/working_directories.h"
+#include "client/runtime/log.h"
 #include "platform/desktop_entry.h"
+#include "platform/registry_store.h"
 #include "trellum/registry.h"
 #include "trellum/system.h"
 
@@ -33,6 +35,11 @@ void registerClient()
             key.close();
         }
     }
+    // A store the registry refused (a FIFO, a link or a huge file in its
+    // file's place, a link at its folder) leaves these keys unwritten; the
+    // client goes on with it, and says so once.
+    for (const std::string& text : platform::takeRegistryRefusals())
+        Log::write(text, Log::ChannelSettings, Log::LevelWarning);
     const std::string dataHome = xdgDataHome(currentDataFolderEnvironment());
     if (!dataHome.empty())
         platform::writeUrlSchemeDesktopEntry(dataHome + "/applications/cvaclient.desktop", path);

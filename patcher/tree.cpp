@@ -100,8 +100,8 @@ bool stageFile(const std::string& source, const std::string& destination, mode_t
         return false;
     // Through the one reader, a link at the name refused: only a regular
     // file no larger than an archive may write is copied, never waited on.
-    const int from = platform::openDataFileAt(AT_FDCWD, source, static_cast<std::size_t>(extractCeiling), nullptr,
-                                              platform::DataFileLinks::Refuse);
+    const int from =
+        platform::openDataFileAt(AT_FDCWD, source, static_cast<std::size_t>(extractCeiling), platform::LastLink::Refuse);
     if (from < 0)
         return false;
     // A FIFO left at the temporary name held the patcher in this open.

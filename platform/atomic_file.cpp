@@ -3,12 +3,15 @@
 #include "platform/directory.h"
 #include "platform/write_all.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +49,31 @@ mode_t currentUmask()
         }
     }
     return 022; // the usual default when the kernel does not say
+}
+
+// Six letters or digits for a temporary file's name.
+std::string temporarySuffix()
+{
+    constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6] = {};
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // No entropy yet: the clock and a counter still differ from try to
+        // try, and the exclusive create takes care of a clash.
+        static std::atomic<unsigned> counter{0};
+        timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        std::uint64_t mixed = static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15ull
+                              ^ (static_cast<std::uint64_t>(counter.fetch_add(1)) << 32)
+                              ^ static_cast<std::uint64_t>(::getpid());
+        for (unsigned char& byte : bytes) {
+            byte = static_cast<unsigned char>(mixed);
+            mixed = (mixed >> 8) | (mixed << 56);
+        }
+    }
+    std::string suffix(sizeof bytes, 'A');
+    for (std::size_t i = 0; i < sizeof bytes; ++i)
+        suffix[i] = alphabet[bytes[i] % (sizeof alphabet - 1)];
+    return suffix;
 }
 
 // Whether the name is one a replacement's temporary file takes, and then the
@@ -133,13 +161,42 @@ bool writeFileAtomic(const std::string& path, std::string_view content, mode_t m
         errno = EINVAL;
         return false;
     }
-    std::string pattern = path + ".tmpXXXXXX";
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return writeFileAtomicAt(AT_FDCWD, path, content, mode);
+    const int folder = ::open(folderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    const bool ok = writeFileAtomicAt(folder, path.substr(slash + 1), content, mode);
+    const int savedErrno = errno;
+    ::close(folder);
+    errno = savedErrno;
+    return ok;
+}
+
+bool writeFileAtomicAt(int folder, const std::string& name, std::string_view content, mode_t mode)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos
+        || name.find('\0') != std::string::npos) {
+        errno = EINVAL;
+        return false;
+    }
+    // A new temporary name each try ("<name>.tmp" and six letters or digits,
+    // as removeStaleTemporaryFiles knows them), created only where nothing
+    // stands, never through a link.
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = name + ".tmp" + temporarySuffix();
+        fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
     if (fd < 0)
         return false;
 
-    // mkostemp creates the file 0600; widen it to what was asked (less the
-    // umask) unless the caller wants it owner-only.
+    // The file is created 0600; widen it to what was asked (less the umask)
+    // unless the caller wants it owner-only.
     mode_t wanted = mode;
     if ((mode & 077) != 0)
         wanted = mode & ~currentUmask();
@@ -149,17 +206,17 @@ bool writeFileAtomic(const std::string& path, std::string_view content, mode_t m
         ok = false;
         savedErrno = errno;
     }
-    if (ok && ::rename(pattern.c_str(), path.c_str()) != 0) {
+    if (ok && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
         ok = false;
         savedErrno = errno;
     }
     if (!ok) {
-        ::unlink(pattern.c_str());
+        ::unlinkat(folder, temporary.c_str(), 0);
         errno = savedErrno;
         return false;
     }
     // Make the rename itself durable.
-    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

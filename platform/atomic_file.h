@@ -16,6 +16,11 @@ namespace platform {
 // by the umask, as open() does; pass 0600 for files that hold secrets, which
 // is then applied exactly). Returns false, leaving errno set, on failure.
 bool writeFileAtomic(const std::string& path, std::string_view content, mode_t mode = 0644);
+// The same for the file at name, a bare name, in a folder the caller opened
+// (O_DIRECTORY or O_PATH, or AT_FDCWD): the temporary file, the rename and
+// the folder's sync all go through that descriptor, so a folder renamed or
+// replaced by a link meanwhile is never written in.
+bool writeFileAtomicAt(int folder, const std::string& name, std::string_view content, mode_t mode = 0644);
 
 // Replaces path with the file that write makes at the path it is given, for
 // libraries that write only by file name (pictures, sounds): that path lies

@@ -103,6 +103,16 @@ void tell(const char* message, const char* path)
     writeAll(STDERR_FILENO, std::string_view(text.text, text.length));
 }
 
+// Writes front, the path and back to standard error as one line.
+void tellNamed(const char* front, const char* path, const char* back)
+{
+    FixedText<folderCapacity + prefixCapacity + 160> text;
+    text.add(front);
+    text.add(path);
+    text.add(back);
+    writeAll(STDERR_FILENO, std::string_view(text.text, text.length));
+}
+
 bool copyMemoryMap(int fd)
 {
     const int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
@@ -138,11 +148,24 @@ void writeDump(const PreparedSetup& setup, int signalNumber, const siginfo_t* in
 
     // Never through a link, never waiting (a FIFO at the name held the
     // crashed process in this open for ever), and only into a regular file,
-    // emptied once it is known to be one. open, fstat and ftruncate are all
-    // safe in a signal handler.
-    int fd = open(path.text, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    // emptied once it is known to be one. open, fstat, unlink and ftruncate
+    // are all safe in a signal handler.
+    constexpr int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int fd = open(path.text, flags, 0600);
     struct stat opened {};
-    if (fd >= 0 && (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || ftruncate(fd, 0) != 0)) {
+    if (fd >= 0 && fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink != 1) {
+        // A second name (a hard link) of another file, which a user's file
+        // may be: that file held the report. The name goes to a new file,
+        // and the other name keeps its bytes.
+        close(fd);
+        tellNamed("Crash dump file \"", path.text, "\" has a second name (a hard link), writing a new file in its place!\n");
+        fd = unlink(path.text) == 0 ? open(path.text, flags | O_EXCL, 0600) : -1;
+        if (fd >= 0 && fstat(fd, &opened) != 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    if (fd >= 0 && (!S_ISREG(opened.st_mode) || opened.st_nlink != 1 || ftruncate(fd, 0) != 0)) {
         close(fd);
         fd = -1;
     }

@@ -7,7 +7,9 @@
 // The dump is a text: the signal's number and name, the fault address, the
 // crashing thread's id and the backtrace, and with the full kind also the
 // process's memory map (/proc/self/maps). Memory contents are never written.
-// The file is created anew with mode 0600 and never through a symbolic link.
+// The file is created anew with mode 0600, never through a symbolic link
+// and never into a second name (a hard link) of another file: such a name
+// is given to a new file, and the other name keeps its bytes.
 //
 // The handler runs inside the signal: it allocates nothing, takes no lock and
 // reads no setting. Everything it needs (on or off, the kind, the folder and
@@ -17,6 +19,9 @@
 //   "Program crashed!\nA MiniDump file has been written!\n<path>\n"
 //   "Program crashed!\nA MiniDump file could not be written!\n<path>\n"
 //   "Program crashed!\nCreation of MiniDump file also failed!\n<path>\n"
+// and before them, where the dump's name was a second name:
+//   "Crash dump file \"<path>\" has a second name (a hard link), writing a
+//    new file in its place!\n"
 // A dump that is switched off, or has no folder yet, writes nothing at all.
 // A second crash while the handler runs ends the process at once.
 

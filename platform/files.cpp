@@ -162,6 +162,8 @@ std::string describeDataFileStatus(DataFileStatus status, std::size_t maxBytes)
         return "is not a regular file";
     case DataFileStatus::TooLarge:
         return "is larger than " + std::to_string(maxBytes) + " bytes";
+    case DataFileStatus::Link:
+        return "is a symbolic link";
     case DataFileStatus::Unreadable:
         break;
     }
@@ -170,11 +172,11 @@ std::string describeDataFileStatus(DataFileStatus status, std::size_t maxBytes)
 
 int openDataFile(const std::string& path, std::size_t maxBytes, DataFileStatus* status)
 {
-    return openDataFileAt(AT_FDCWD, path, maxBytes, status);
+    return openDataFileAt(AT_FDCWD, path, maxBytes, LastLink::Follow, status);
 }
 
-int openDataFileAt(int folder, const std::string& name, std::size_t maxBytes, DataFileStatus* status,
-                   DataFileLinks links)
+int openDataFileAt(int folder, const std::string& name, std::size_t maxBytes, LastLink lastLink,
+                   DataFileStatus* status)
 {
     DataFileStatus dummy = DataFileStatus::Read;
     DataFileStatus& why = status != nullptr ? *status : dummy;
@@ -186,18 +188,18 @@ int openDataFileAt(int folder, const std::string& name, std::size_t maxBytes, Da
     // O_NONBLOCK: an open of a FIFO for reading would otherwise wait for a
     // writer for ever, and the kind can only be trusted on the opened
     // descriptor (a stat before the open races a swap of the file).
-    const bool refuseLinks = links == DataFileLinks::Refuse;
+    const bool refuseLink = lastLink == LastLink::Refuse;
     const int fd = ::openat(folder, name.c_str(),
-                            O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (refuseLinks ? O_NOFOLLOW : 0));
+                            O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (refuseLink ? O_NOFOLLOW : 0));
     if (fd < 0) {
         const int openErrno = errno;
         struct stat seen{};
-        const bool looked = ::fstatat(folder, name.c_str(), &seen, refuseLinks ? AT_SYMLINK_NOFOLLOW : 0) == 0;
-        if (refuseLinks && looked && S_ISLNK(seen.st_mode))
-            why = DataFileStatus::NotRegular; // a link at the name, which is not followed
+        const bool seenOk = ::fstatat(folder, name.c_str(), &seen, refuseLink ? AT_SYMLINK_NOFOLLOW : 0) == 0;
+        if (refuseLink && seenOk && S_ISLNK(seen.st_mode))
+            why = DataFileStatus::Link;
         else if (openErrno == ENOENT || openErrno == ENOTDIR || openErrno == ELOOP)
             why = DataFileStatus::Missing;
-        else if (looked && !S_ISREG(seen.st_mode))
+        else if (seenOk && !S_ISREG(seen.st_mode))
             why = DataFileStatus::NotRegular; // a socket (ENXIO), a device without its driver
         else
             why = DataFileStatus::Unreadable;
@@ -295,6 +297,8 @@ std::string describeWritableFileStatus(WritableFileStatus status)
         return "is a symbolic link";
     case WritableFileStatus::NotRegular:
         return "is not a regular file";
+    case WritableFileStatus::SecondName:
+        return "has a second name (a hard link)";
     case WritableFileStatus::Failed:
         break;
     }
@@ -361,6 +365,15 @@ int openWritableFileAt(int folder, const std::string& name, WriteOpening how, mo
         why = refusalOf(st);
         return -1;
     }
+    // O_NOFOLLOW does not see a second name: a hard link put here to a file
+    // of the user's had that file emptied, or filled with the program's
+    // lines. Only the link count of the opened file tells.
+    if (st.st_nlink != 1) {
+        ::close(fd);
+        why = WritableFileStatus::SecondName;
+        errno = EMLINK;
+        return -1;
+    }
     if (how == WriteOpening::Empty && st.st_size != 0 && ::ftruncate(fd, 0) != 0) {
         const int truncateErrno = errno;
         ::close(fd);
@@ -394,17 +407,24 @@ bool canOpenForReading(const std::string& path)
 
 bool openForAppending(const std::string& path)
 {
-    const int fd = openWritableFile(path, WriteOpening::Append);
+    WritableFileStatus status = WritableFileStatus::Failed;
+    const int fd = openWritableFile(path, WriteOpening::Append, 0666, &status);
+    // Nothing is written here: a file of two names opened as well as any
+    // (a replacement may still take its name's place), and only a write
+    // into it is refused.
     if (fd < 0)
-        return false;
+        return status == WritableFileStatus::SecondName;
     return closeChecked(fd, true);
 }
 
 bool createOrTruncate(const std::string& path)
 {
-    const int fd = openWritableFile(path, WriteOpening::Empty);
+    WritableFileStatus status = WritableFileStatus::Failed;
+    const int fd = openWritableFile(path, WriteOpening::Empty, 0666, &status);
+    // An empty file is all that is wanted at the name: a new one takes it,
+    // and the file of the other name is never emptied.
     if (fd < 0)
-        return false;
+        return status == WritableFileStatus::SecondName && replaceFile(path, std::string_view());
     return closeChecked(fd, true);
 }
 

@@ -56,7 +56,13 @@ enum class DataFileStatus {
     NotRegular, // a folder, FIFO, socket or device, also behind a link
     TooLarge,   // larger than the bound given for its kind
     Unreadable, // opened or read failed (permissions, an I/O error)
+    Link,       // a symbolic link at a name whose last link is not followed
 };
+
+// Whether a symbolic link as the last part of a data file's name is followed
+// (a file of the installation may be one) or refused, as for the program's
+// own store, whose file only the program itself puts in place.
+enum class LastLink { Follow, Refuse };
 
 // A short English reason for a status that is not Read ("is not a regular
 // file", "is larger than 1048576 bytes"...), for the caller's log line.
@@ -68,16 +74,11 @@ std::string describeDataFileStatus(DataFileStatus status, std::size_t maxBytes);
 // usual. -1 otherwise, with status (when given) saying why. The caller closes
 // the descriptor.
 int openDataFile(const std::string& path, std::size_t maxBytes, DataFileStatus* status = nullptr);
-// What the reader does with a symbolic link at the name itself.
-enum class DataFileLinks {
-    Follow, // reads the file it names, as any program would
-    Refuse, // NotRegular: a file the program sends on or moves (a crash dump
-            // it uploads, a file it installs) is its own or nothing
-};
-// The same for the name in folder (a descriptor opened with O_DIRECTORY, or
-// AT_FDCWD for a path), with links followed or refused.
-int openDataFileAt(int folder, const std::string& name, std::size_t maxBytes, DataFileStatus* status = nullptr,
-                   DataFileLinks links = DataFileLinks::Follow);
+// The same for the file at name in folder (a descriptor opened with
+// O_DIRECTORY or O_PATH, or AT_FDCWD for a path); with LastLink::Refuse a
+// symbolic link at the name is never opened and gives DataFileStatus::Link.
+int openDataFileAt(int folder, const std::string& name, std::size_t maxBytes, LastLink lastLink,
+                   DataFileStatus* status = nullptr);
 // The whole of such a file: out holds its bytes when Read, nothing otherwise.
 DataFileStatus readDataFile(const std::string& path, std::string& out, std::size_t maxBytes);
 // The whole of a file opened with openDataFile, read from its start through
@@ -98,6 +99,7 @@ enum class WritableFileStatus {
     Link,       // a symbolic link stands at the name (also a dangling one)
     NotRegular, // a folder, FIFO, socket or device
     Failed,     // any other failure (permissions, a missing folder); errno says why
+    SecondName, // a regular file that has another name too (a hard link)
 };
 
 // How a writable file is opened: its bytes kept with every write going to
@@ -114,7 +116,10 @@ std::string describeWritableFileStatus(WritableFileStatus status);
 // written through one, never waits (a FIFO without a reader, a device), and
 // the descriptor is kept only when it is a regular file: only then is it
 // emptied (WriteOpening::Empty), and its writes then block as usual. -1
-// otherwise, with status (when given) and errno saying why. The caller writes
+// otherwise, with status (when given) and errno saying why. A regular file
+// with more than one name (a hard link to it stands elsewhere, maybe in a
+// user's folder) is refused as well (SecondName, errno EMLINK): emptied or
+// appended to, the file of that other name would change. The caller writes
 // through this one descriptor, never through a second open of the name, and
 // closes it.
 int openWritableFileAt(int folder, const std::string& name, WriteOpening how, mode_t newFileMode = 0666,
@@ -126,14 +131,18 @@ int openWritableFile(const std::string& path, WriteOpening how, mode_t newFileMo
 bool canOpenForReading(const std::string& path);
 // The three below open the file as openWritableFile does: false for a
 // symbolic link, a FIFO, a socket, a device or a folder at the name, which
-// stay as they are.
+// stay as they are, and for a file with a second name unless said otherwise.
 // Opens for appending, creating a missing file empty (mode 0666 less the
-// umask), and closes it again.
+// umask), and closes it again; true for a file with a second name too, as
+// nothing is written.
 bool openForAppending(const std::string& path);
-// Creates an empty file or empties an existing one.
+// Creates an empty file or empties an existing one. A file that has a
+// second name is not emptied: a new empty file takes this name's place (as
+// replaceFile puts one), and the other name keeps its bytes.
 bool createOrTruncate(const std::string& path);
 // Appends the bytes, creating a missing file (newFileMode less the umask);
-// true only when every byte was written and the file closed cleanly.
+// true only when every byte was written and the file closed cleanly. A file
+// that has a second name is left as it is (false).
 bool appendToFile(const std::string& path, std::string_view content, mode_t newFileMode = 0666);
 
 // Replaces the file's content atomically through writeFileAtomic: a

@@ -1,6 +1,7 @@
 #include "platform/registry_store.h"
 
 #include "platform/atomic_file.h"
+#include "platform/files.h"
 #include "platform/system_messages.h"
 #include "platform/wide.h"
 
@@ -783,56 +784,105 @@ std::string homeFolder()
     return std::string();
 }
 
-bool makeFolders(const std::string& path)
+// Makes the missing folders of the path (0700). What stands at a name
+// already is left as it is: whether the last one is a folder the store can
+// use is for openStoreFolder to tell.
+void makeFolders(const std::string& path)
 {
     std::size_t pos = 1;
     while (true) {
         const std::size_t slash = path.find('/', pos);
         const std::string part = path.substr(0, slash);
         if (!part.empty() && part.back() != '/' && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
+            return;
         if (slash == std::string::npos)
-            break;
+            return;
         pos = slash + 1;
     }
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// 0, or the errno of the failed read.
-int readWholeFile(const std::string& path, std::string& out)
+// --- Refusals ----------------------------------------------------------------------
+
+// The store's files and folder that were refused, each text once per
+// process, until takeRegistryRefusals hands them on.
+struct Refusals {
+    std::mutex lock;
+    std::set<std::string> said;
+    std::vector<std::string> pending;
+};
+
+Refusals& refusals()
 {
-    out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        out.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            return err;
-        }
-        if (n == 0)
-            break;
-        out.append(buffer, static_cast<std::size_t>(n));
+    static Refusals r;
+    return r;
+}
+
+void noteRefusal(std::string text)
+{
+    Refusals& r = refusals();
+    const std::lock_guard<std::mutex> guard(r.lock);
+    if (r.said.insert(text).second)
+        r.pending.push_back(std::move(text));
+}
+
+// --- The folder --------------------------------------------------------------------
+
+enum class FolderState { Open, Missing, Refused, Failed };
+
+// The store's folder, opened for the calls relative to it. A link at its
+// own name is never followed (the store's files went into whatever folder
+// it named, and the lock file and a root file were made there), and
+// anything but a folder (a FIFO, a socket, a file) is never opened: both
+// are refused and named, and the store works without them.
+class StoreFolder {
+public:
+    explicit StoreFolder(std::string path) : path_(std::move(path)) {}
+    StoreFolder(const StoreFolder&) = delete;
+    StoreFolder& operator=(const StoreFolder&) = delete;
+    ~StoreFolder()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    ::close(fd);
-    return 0;
-}
 
-std::string rootFile(const std::string& folder, std::uint32_t root)
-{
-    return folder + "/" + narrow(kRootNames[root]) + ".reg";
-}
+    FolderState open()
+    {
+        // A path descriptor: it needs no right to list the folder, and it
+        // never opens what stands at the name (a FIFO there is not waited on).
+        fd_ = ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ >= 0)
+            return FolderState::Open;
+        const int openErrno = errno;
+        struct stat seen {};
+        if (::lstat(path_.c_str(), &seen) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? FolderState::Missing : FolderState::Failed;
+        if (S_ISDIR(seen.st_mode)) {
+            errno = openErrno;
+            return FolderState::Failed;
+        }
+        noteRefusal("Registry folder \"" + path_ + "\" " +
+                    (S_ISLNK(seen.st_mode) ? "is a symbolic link" : "is not a folder") +
+                    ", using an empty registry and leaving it as it is!");
+        return FolderState::Refused;
+    }
 
-enum class LoadState { Ok, Missing, Bad, Failed };
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+std::string rootName(std::uint32_t root) { return narrow(kRootNames[root]) + ".reg"; }
+
+enum class LoadState {
+    Ok,
+    Missing,
+    Bad,     // a regular file that holds no registry text: set aside by the first change
+    Refused, // no regular file, a link or too large: left as it is, never saved over
+    Failed,  // cannot be read (permissions, an I/O error)
+};
 
 // The last root file read or written for each root, with its tree, so that a
 // file whose bytes did not change is not parsed again. The bytes themselves
@@ -868,16 +918,39 @@ std::shared_ptr<Key> emptyRoot(std::uint32_t root)
     return tree;
 }
 
-// Reads one root file into tree (an empty root unless Ok).
-LoadState loadRoot(const std::string& file, std::uint32_t root, std::shared_ptr<const Key>& tree)
+// Reads one root file of the opened folder into tree (an empty root unless
+// Ok). It is read as every file a user may put in place: never through a
+// link at its name, never waiting on it (a FIFO there held every start
+// before its window, where no signal ended it), and only as a regular file
+// within kRegistryFileMaxBytes (a link to /dev/zero or a huge sparse file
+// there filled gigabytes of memory before the window came).
+LoadState loadRoot(const StoreFolder& folder, std::uint32_t root, std::shared_ptr<const Key>& tree)
 {
     tree = emptyRoot(root);
+    const std::string name = rootName(root);
+    const std::string file = folder.path() + "/" + name;
     std::string bytes;
-    const int err = readWholeFile(file, bytes);
-    if (err == ENOENT || err == ENOTDIR)
+    DataFileStatus status = DataFileStatus::Read;
+    const int fd = openDataFileAt(folder.fd(), name, kRegistryFileMaxBytes, LastLink::Refuse, &status);
+    if (fd >= 0) {
+        status = readOpenedDataFile(fd, bytes, kRegistryFileMaxBytes);
+        ::close(fd);
+    }
+    switch (status) {
+    case DataFileStatus::Read:
+        break;
+    case DataFileStatus::Missing:
         return LoadState::Missing;
-    if (err != 0)
-        return err == EISDIR ? LoadState::Bad : LoadState::Failed;
+    case DataFileStatus::Unreadable:
+        noteRefusal("Registry file \"" + file + "\" cannot be read!");
+        return LoadState::Failed;
+    case DataFileStatus::NotRegular:
+    case DataFileStatus::TooLarge:
+    case DataFileStatus::Link:
+        noteRefusal("Registry file \"" + file + "\" " + describeDataFileStatus(status, kRegistryFileMaxBytes) +
+                    ", using an empty registry and leaving the file as it is!");
+        return LoadState::Refused;
+    }
     {
         const std::lock_guard<std::mutex> lock(cacheMutex());
         const CachedRoot& cached = cachedRoot(root);
@@ -887,29 +960,41 @@ LoadState loadRoot(const std::string& file, std::uint32_t root, std::shared_ptr<
         }
     }
     std::vector<Op> ops;
-    if (!parseRegText(bytes, ops))
+    bool parsed = parseRegText(bytes, ops);
+    for (std::size_t i = 0; parsed && i < ops.size(); ++i)
+        parsed = ops[i].root == root;
+    if (!parsed) {
+        noteRefusal("Registry file \"" + file +
+                    "\" holds no registry text, using an empty registry until a change sets the file aside!");
         return LoadState::Bad;
+    }
+    auto loaded = emptyRoot(root);
     for (const Op& op : ops)
-        if (op.root != root)
-            return LoadState::Bad;
-    auto parsed = emptyRoot(root);
-    for (const Op& op : ops)
-        applyOp(*parsed, op);
-    tree = parsed;
+        applyOp(*loaded, op);
+    tree = loaded;
     remember(root, file, std::move(bytes), tree);
     return LoadState::Ok;
 }
 
 // A root as it is now, for reading: 0, or 5 when the file cannot be read.
+// A store refused whole or in this root's file reads as empty.
 std::uint32_t readRoot(std::uint32_t root, std::shared_ptr<const Key>& tree)
 {
-    const std::string folder = registryFolder();
-    if (folder.empty()) {
-        tree = emptyRoot(root);
+    tree = emptyRoot(root);
+    const std::string path = registryFolder();
+    if (path.empty())
+        return winerror::accessDenied;
+    StoreFolder folder(path);
+    switch (folder.open()) {
+    case FolderState::Open:
+        break;
+    case FolderState::Missing:
+    case FolderState::Refused:
+        return winerror::success;
+    case FolderState::Failed:
         return winerror::accessDenied;
     }
-    return loadRoot(rootFile(folder, root), root, tree) == LoadState::Failed ? winerror::accessDenied
-                                                                             : winerror::success;
+    return loadRoot(folder, root, tree) == LoadState::Failed ? winerror::accessDenied : winerror::success;
 }
 
 // The key a handle names, for reading: 0 with key set, else the code of the
@@ -924,19 +1009,23 @@ std::uint32_t readKey(const RegistryKey& handle, std::shared_ptr<const Key>& tre
     return key == nullptr ? winerror::keyDeleted : winerror::success;
 }
 
-// Moves an unreadable root file out of the way, keeping older copies.
-bool setAside(const std::string& file)
+// Moves an unreadable root file of the folder out of the way, keeping older
+// copies.
+bool setAside(const StoreFolder& folder, const std::string& name)
 {
-    std::string target = file + ".bad";
+    std::string target = name + ".bad";
     for (int n = 2; n < 1000; ++n) {
         struct stat st;
-        if (::lstat(target.c_str(), &st) != 0 && errno == ENOENT)
+        if (::fstatat(folder.fd(), target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
             break;
-        target = file + ".bad." + std::to_string(n);
+        target = name + ".bad." + std::to_string(n);
     }
-    return ::rename(file.c_str(), target.c_str()) == 0;
+    return ::renameat(folder.fd(), name.c_str(), folder.fd(), target.c_str()) == 0;
 }
 
+// The exclusive lock of the folder's lock file, held while it lives. The
+// lock file is opened as every file the store writes (never through a link
+// nor a second name, never waiting), though nothing is ever written to it.
 class FolderLock {
 public:
     FolderLock() = default;
@@ -948,9 +1037,9 @@ public:
             ::close(fd_); // releases the flock
     }
 
-    bool acquire(const std::string& folder)
+    bool acquire(const StoreFolder& folder)
     {
-        fd_ = ::open((folder + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        fd_ = openWritableFileAt(folder.fd(), kLockName, WriteOpening::Append, 0600);
         if (fd_ < 0)
             return false;
         while (::flock(fd_, LOCK_EX) != 0) {
@@ -967,20 +1056,24 @@ private:
 // Runs change on the trees of the given roots under the folder lock, and
 // writes back every tree it reports as changed. change(root, tree, changed)
 // returns a Windows code; the first non-zero code stops and nothing of that
-// root is written.
+// root is written. A refused folder or root file fails a change with 5 and
+// stays as it is: the empty tree it reads as is never saved over it.
 template <typename Change>
 std::uint32_t changeRoots(const std::set<std::uint32_t>& roots, Change&& change)
 {
-    const std::string folder = registryFolder();
-    if (folder.empty() || !makeFolders(folder))
+    const std::string path = registryFolder();
+    if (path.empty())
+        return winerror::accessDenied;
+    makeFolders(path);
+    StoreFolder folder(path);
+    if (folder.open() != FolderState::Open)
         return winerror::accessDenied;
     FolderLock lock;
     if (!lock.acquire(folder))
         return winerror::accessDenied;
     for (std::uint32_t root : roots) {
-        const std::string file = rootFile(folder, root);
         std::shared_ptr<const Key> loaded;
-        const LoadState state = loadRoot(file, root, loaded);
+        const LoadState state = loadRoot(folder, root, loaded);
         if (state == LoadState::Failed)
             return winerror::accessDenied;
         Key tree = cloneKey(*loaded);
@@ -990,12 +1083,13 @@ std::uint32_t changeRoots(const std::set<std::uint32_t>& roots, Change&& change)
             return code;
         if (!changed)
             continue;
-        if (state == LoadState::Bad && !setAside(file))
+        const std::string name = rootName(root);
+        if (state == LoadState::Refused || (state == LoadState::Bad && !setAside(folder, name)))
             return winerror::accessDenied;
         std::string bytes = regText(tree.name, tree);
-        if (!writeFileAtomic(file, bytes, 0600))
+        if (!writeFileAtomicAt(folder.fd(), name, bytes, 0600))
             return winerror::accessDenied;
-        remember(root, file, std::move(bytes), std::make_shared<const Key>(std::move(tree)));
+        remember(root, folder.path() + "/" + name, std::move(bytes), std::make_shared<const Key>(std::move(tree)));
     }
     return winerror::success;
 }
@@ -1095,6 +1189,15 @@ RegistryKey subKeyHandle(const RegistryKey& parent, const Segments& segs)
 } // namespace
 
 // --- Public calls ------------------------------------------------------------------
+
+std::vector<std::string> takeRegistryRefusals()
+{
+    Refusals& r = refusals();
+    const std::lock_guard<std::mutex> guard(r.lock);
+    std::vector<std::string> taken;
+    taken.swap(r.pending);
+    return taken;
+}
 
 const wchar_t* registryRootName(std::uint32_t root) noexcept
 {
@@ -1318,10 +1421,12 @@ std::uint32_t regExportKey(std::uint32_t root, std::wstring_view keyPath, const 
 
 std::uint32_t regImportFile(const std::string& filePath)
 {
+    // The file to import is read as any file a user names: never waiting on
+    // it, and only a regular file within the store's own bound.
     std::string bytes;
-    const int err = readWholeFile(filePath, bytes);
-    if (err != 0)
-        return err == ENOENT ? winerror::fileNotFound : winerror::accessDenied;
+    const DataFileStatus status = readDataFile(filePath, bytes, kRegistryFileMaxBytes);
+    if (status != DataFileStatus::Read)
+        return status == DataFileStatus::Missing ? winerror::fileNotFound : winerror::accessDenied;
     std::vector<Op> ops;
     bool badKeyPath = false;
     if (!parseRegText(bytes, ops, &badKeyPath))

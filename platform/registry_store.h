@@ -32,19 +32,31 @@
 //
 // Every change is a read-modify-write under an exclusive flock() of the lock
 // file "registry.lock" in the folder, and the root file is replaced through
-// platform::writeFileAtomic, so objects and processes never lose each other's
-// writes. A root file that cannot be read as ".reg" text is renamed to
+// platform::writeFileAtomicAt, so objects and processes never lose each
+// other's writes. A root file that cannot be read as ".reg" text is renamed to
 // "<name>.reg.bad" (or ".reg.bad.2", ...) before the first change writes over
 // it; until then the root reads as empty.
+//
+// The store's files are outside input too: a user, a backup tool or another
+// program may put anything in their place. A root file is read only when it
+// is a regular file of at most kRegistryFileMaxBytes, never through a link at
+// its name and never waiting on it; the folder is used only when it is a
+// folder and not a link. Anything else there (a FIFO, a socket, a folder in
+// a file's place, a link, a device, a huge file) is refused: the root, or the
+// whole store, reads as empty, a change of it fails with 5, and what stands
+// there is left as it is, never saved over nor set aside. Each refusal is
+// named once, through takeRegistryRefusals.
 //
 // Wide data is 16-bit units (each in a wchar_t of this platform, 0..0xFFFF on
 // the way in and out); the data buffers of the wide calls hold UTF-16LE bytes
 // as Windows stores them. The narrow calls ("A") widen names and the texts of
 // string values by the platform rule (platform/wide.h) and narrow them back.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -73,6 +85,11 @@ inline constexpr std::uint32_t any = 0xFFFF;
 
 // The nine predefined roots, numbered as the library numbers them.
 inline constexpr std::uint32_t kRegistryRootCount = 9;
+
+// The largest root file the store reads, and the largest ".reg" file an
+// import reads: far above what a program's keys fill (a few KiB), far below
+// what would weigh on memory.
+inline constexpr std::size_t kRegistryFileMaxBytes = 8 * 1024 * 1024;
 
 // "HKEY_CLASSES_ROOT", ... for 0..8; null for any other number.
 const wchar_t* registryRootName(std::uint32_t root) noexcept;
@@ -105,6 +122,12 @@ private:
     std::uint32_t root_ = kRegistryRootCount;
     std::wstring path_;
 };
+
+// The lines that name what the store refused since the last call (a root
+// file or the folder, with the reason: "Registry file \"<path>\" is a symbolic
+// link, using an empty registry and leaving the file as it is!"), each text
+// once per process, for the program's log.
+std::vector<std::string> takeRegistryRefusals();
 
 // Opens subKey below parent into out (an empty subKey opens parent itself).
 // 2 when the key does not exist. The access mask is kept by the caller and
@@ -159,7 +182,9 @@ std::uint32_t regExportKey(std::uint32_t root, std::wstring_view keyPath, const 
 // value. Accepts UTF-16LE files with "Windows Registry Editor Version 5.00"
 // and 8-bit files with "REGEDIT4", hex lines continued with a trailing "\",
 // and ";" comments. The whole file is read and checked first: 2 when it
-// cannot be read, 161 for a key path the store refuses (see above), 1627
+// does not exist, 5 when it is no regular file, larger than
+// kRegistryFileMaxBytes or unreadable (it is never waited on), 161 for a key
+// path the store refuses (see above), 1627
 // when it is otherwise malformed (unknown root, bad hex, an unterminated
 // quote, an odd byte count of a string value, no header), and then nothing
 // is changed.

@@ -49,8 +49,9 @@ public:
 
     // The asset registry: every section of "Data/Assets.ini" under the data
     // working directory becomes one queued asset, its keys overridden by
-    // "Mods/Assets.ini" for a moddable one; then "graphic_text" and
-    // "graphic_splash" are loaded at once and handed to the drawing. The
+    // "Mods/Assets.ini" for a moddable one; then the strip "graphic_text"
+    // and the single image "graphic_splash" are loaded at once and handed to
+    // the drawing (either one missing, or of another kind, is fatal). The
     // start-up defines its assets in code and does not read the registry.
     static void readRegistry();
     // The defining steps alone: create, configure and queue (without a

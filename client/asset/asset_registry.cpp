@@ -234,21 +234,6 @@ std::string narrow(const std::wstring& text)
     return result;
 }
 
-// The sheet of a strip or single image of that name; null when neither exists.
-SpriteSheet* sheetOf(const std::string& name)
-{
-    if (AssetImageStrip* strip = AssetProvider::get<AssetImageStrip>(name))
-        return strip->getSpriteSheet();
-    if (AssetImageSingle* single = AssetProvider::get<AssetImageSingle>(name))
-        return single->getSpriteSheet();
-    return nullptr;
-}
-
-bool definesImage(const std::string& name)
-{
-    return AssetProvider::get<AssetImageStrip>(name) != nullptr || AssetProvider::get<AssetImageSingle>(name) != nullptr;
-}
-
 } // namespace
 
 void AssetLoader::defineRegistry()
@@ -271,21 +256,26 @@ void AssetLoader::defineRegistry()
 
 void AssetLoader::finishRegistry()
 {
+    // The font is looked up as a strip and the splash as a single image. A
+    // name defined as another kind is not found, and is reported undefined:
+    // the sheet of an asset not found would be taken from a null pointer.
     AssetProvider::loadNow("graphic_text");
-    if (!definesImage("graphic_text")) {
+    AssetImageStrip* text = AssetProvider::get<AssetImageStrip>("graphic_text");
+    if (text == nullptr) {
         fatalError("Asset \"graphic_text\" is undefined!", registrySource, false);
         return;
     }
-    graphic_text = sheetOf("graphic_text");
+    graphic_text = text->getSpriteSheet();
     if (drawing().setFontSheet)
         drawing().setFontSheet(graphic_text);
 
     AssetProvider::loadNow("graphic_splash");
-    if (!definesImage("graphic_splash")) {
+    AssetImageSingle* splash = AssetProvider::get<AssetImageSingle>("graphic_splash");
+    if (splash == nullptr) {
         fatalError("Asset \"graphic_splash\" is undefined!", registrySource, false);
         return;
     }
-    graphic_splash = sheetOf("graphic_splash");
+    graphic_splash = splash->getSpriteSheet();
 }
 
 void AssetLoader::readRegistry()

@@ -19,7 +19,6 @@
 #include "client/chat/chat_weapon_calc.h"
 #include "client/chat/chat_window_commands.h"
 #include "client/chat/level_table.h"
-#include "client/runtime/log.h"
 #include "platform/message_box.h"
 #include "trellum/format.h"
 
@@ -123,11 +122,6 @@ std::vector<ChatCommand*>& live()
     return list;
 }
 
-void logDestroy(int attempts, int delayMs, std::int32_t level, const std::string& text)
-{
-    Log::write(Trellum::format("ChatFactory::destroy(%d, %d): ", attempts, delayMs) + text, Log::ChannelClient, level);
-}
-
 // Tries the table on a Ready line; true when a command took it.
 bool dispatch(ChatInput* input, ChatOrigin origin)
 {
@@ -221,35 +215,28 @@ int destroy(int attempts, int delayMs)
 {
     chatPump();
     std::size_t left = cleanup();
-    if (left > 0) {
-        logDestroy(attempts, delayMs, Log::LevelInfo,
-                   Trellum::format("Destroying %u remaining chat command(s)...", static_cast<unsigned>(left)));
-        int attempt = 1;
+    if (left == 0)
+        return 0;
+    int attempt = 1;
+    chatPump();
+    left = cleanup();
+    while (left > 0) {
+        if (attempts > 0 && attempt >= attempts) {
+            platform::MessageBoxRequest box;
+            box.caption = "Error";
+            box.text = Trellum::format("Failed to remove %u buffered chat commands from memory!",
+                                       static_cast<unsigned>(left));
+            box.icon = platform::MessageBoxIcon::Error;
+            box.buttons = platform::MessageBoxButtons::Ok;
+            platform::showMessageBox(box);
+            return static_cast<int>(left);
+        }
+        ++attempt;
+        if (delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         chatPump();
         left = cleanup();
-        while (left > 0) {
-            if (attempts > 0 && attempt >= attempts) {
-                logDestroy(attempts, delayMs, Log::LevelError, "Failed to destroy commands left!");
-                platform::MessageBoxRequest box;
-                box.caption = "Error";
-                box.text = Trellum::format("Failed to remove %u buffered chat commands from memory!",
-                                           static_cast<unsigned>(left));
-                box.icon = platform::MessageBoxIcon::Error;
-                box.buttons = platform::MessageBoxButtons::Ok;
-                platform::showMessageBox(box);
-                return static_cast<int>(left);
-            }
-            ++attempt;
-            logDestroy(attempts, delayMs, Log::LevelInfo,
-                       Trellum::format("Attempt %d to destroy %u command(s) left...", attempt,
-                                       static_cast<unsigned>(left)));
-            if (delayMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-            chatPump();
-            left = cleanup();
-        }
     }
-    logDestroy(attempts, delayMs, Log::LevelInfo, "No chat commands left to destroy.");
     return 0;
 }
 

@@ -257,13 +257,11 @@ std::vector<ChatFilterEntry> readChatFilterFile(const std::string& path)
     // Within a bound, and a regular file only: a link to /dev/zero here was
     // read, a wide unit per byte, until the start ended in std::bad_alloc,
     // and a FIFO hung it before the window.
+    // A missing file gives no filters and no log line of its own; a file
+    // refused for what it is says why.
     if (!file.load(path, DataFiles::chatFilterBytes)) {
-        // The file ships with the client. Without this line a missing one
-        // left only "Loaded 0 filters." in the log, a failed read reported
-        // as a load.
-        if (!DataFiles::logRefusal(path, file.loadStatus(), DataFiles::chatFilterBytes, Log::ChannelFilter,
-                                   Log::LevelWarning))
-            logFilter("Failed to read chat filters from '" + path + "'", Log::LevelWarning);
+        DataFiles::logRefusal(path, file.loadStatus(), DataFiles::chatFilterBytes, Log::ChannelFilter,
+                              Log::LevelWarning);
         return filters;
     }
     // The narrow copy, so that names with bytes above 0x7F keep their keys.
@@ -300,6 +298,13 @@ std::size_t loadChatFilterFile()
 }
 
 void unloadChatFilters()
+{
+    FilterState& state = filterState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.filters.clear();
+}
+
+void resetChatFiltersForTesting()
 {
     FilterState& state = filterState();
     std::lock_guard<std::mutex> guard(state.lock);

@@ -95,8 +95,11 @@ void loadChatFilters();
 // Reads the file again, takes the enabled states from the configuration and
 // replaces the list; the number of filters. Main thread.
 std::size_t loadChatFilterFile();
-// Empties the list and lowers the loaded flag.
+// Empties the list; the loaded flag stays raised, so a later
+// loadChatFilters does nothing.
 void unloadChatFilters();
+// Empties the list and lowers the loaded flag, as at program start.
+void resetChatFiltersForTesting();
 // True when an enabled filter matches; false until loaded.
 bool applyChatFilters(const std::string& text, ChatFilterEntry::Target kind);
 // Sets every filter of exactly that name, and the configuration's switch

@@ -576,8 +576,7 @@ void forgetAccountBackups(const char* saveName)
         // Read through the one reader: a file larger than any backup a save
         // writes is not read (read whole, a huge file put there filled the
         // memory).
-        const int fd = platform::openDataFileAt(folder, name, maxBackupFileBytes, nullptr,
-                                                platform::DataFileLinks::Refuse);
+        const int fd = platform::openDataFileAt(folder, name, maxBackupFileBytes, platform::LastLink::Refuse);
         if (fd < 0)
             continue;
         std::string text;

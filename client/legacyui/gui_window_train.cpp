@@ -6,12 +6,14 @@
 #include "client/world/item_levels.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/palette.h"
 #include "client/legacyui/text_helpers.h"
 #include "client/world/starnet.h"
 #include "client/stretch/canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace CVClient {
 
@@ -45,14 +47,24 @@ GuiWidgetButton* icon(GuiWindowTrain& window, int x, int y, int frame, int value
     return button;
 }
 
+// A value of a row, centred in the window's width; the draw places it.
+GuiWidgetText* rowText(GuiWindowTrain& window)
+{
+    auto* text = new GuiWidgetText(0, 0, "", colorGreen, true, &window);
+    window.addChild(text);
+    return text;
+}
+
 } // namespace
 
 int trainRaise(int value, int cap, int points, int spent, int step)
 {
     long long amount = static_cast<long long>(spent) + step <= points ? step : static_cast<long long>(points) - spent;
     if (static_cast<long long>(value) + amount > cap)
-        amount = static_cast<long long>(cap) - value;
-    return static_cast<int>(std::clamp<long long>(amount, 0, step));
+        // A value the server put above 10 x its maximum is not lowered by
+        // a plus press: only points lowered below what is spent give back.
+        amount = value > cap ? std::min<long long>(amount, 0) : static_cast<long long>(cap) - value;
+    return static_cast<int>(std::clamp<long long>(amount, INT32_MIN, INT32_MAX));
 }
 
 GuiWindowTrain::GuiWindowTrain(int* development, int* stat, GuiWindowManager* manager, GuiWidgetContainer* parent)
@@ -74,6 +86,8 @@ GuiWindowTrain::GuiWindowTrain(int* development, int* stat, GuiWindowManager* ma
         const auto k = static_cast<std::size_t>(i);
         minusButtons[k] = icon(*this, 0, 0, 12, -(i + 1));
         plusButtons[k] = icon(*this, 0, 0, 5, i + 1);
+        maximumTexts[k] = rowText(*this);
+        currentTexts[k] = rowText(*this);
         skillNames[k] = skillName(i);
     }
 }
@@ -111,29 +125,42 @@ void GuiWindowTrain::draw(float elapsed, int parentX, int parentY)
     int right = 40;
     for (int i = 0; i < skillRows; ++i) {
         const auto k = static_cast<std::size_t>(i);
+        GuiWidgetText& maximumText = *maximumTexts[k];
+        GuiWidgetText& currentText = *currentTexts[k];
         plusButtons[k]->visible = false;
         minusButtons[k]->visible = false;
+        maximumText.visible = false;
+        currentText.visible = false;
         const int maximum = skillMaxima != nullptr ? skillMaxima[i] : 0;
-        if (maximum < 1 || maximum >= maximumPots || !trainable(i))
+        if (maximum == 0 || maximum >= maximumPots || !trainable(i))
             continue;
         ++n;
         const sf::Color colour = pendingSkills[k] == 0 ? colorGreen : pendingColour;
         plusButtons[k]->visible = true;
         minusButtons[k]->visible = true;
-        maximumTexts[k] = formatFloat1(static_cast<float>(maximum));
-        const float current = static_cast<float>(skillValues != nullptr ? skillValues[i] : 0) / 10.0f +
-                              static_cast<float>(pendingSkills[k]) / 10.0f;
-        currentTexts[k] = formatFloat1(current);
+        maximumText.visible = true;
+        currentText.visible = true;
         const bool leftColumn = n % 2 == 1;
         const int rowY = leftColumn ? left : right;
-        const int nameX = leftColumn ? 20 : 300;
+        Canvas::text(X + (leftColumn ? 20 : 300), Y + rowY, colour, false, skillNames[k]);
         plusButtons[k]->x = leftColumn ? 270 : 550;
-        minusButtons[k]->x = leftColumn ? 220 : 498;
         plusButtons[k]->y = rowY - 2;
+        minusButtons[k]->x = leftColumn ? 220 : 498;
         minusButtons[k]->y = rowY - 2;
-        Canvas::text(X + nameX, Y + rowY, colour, false, skillNames[k]);
-        centredText(X + (leftColumn ? 180 : 460), Y + rowY, colour, maximumTexts[k]);
-        centredText(X + (leftColumn ? 245 : 524), Y + rowY, colour, currentTexts[k]);
+        plusButtons[k]->value = i + 1;
+        minusButtons[k]->value = -(i + 1);
+        // Centred in the window's 650 pixels: at X + 180 and X + 245 on the
+        // left, X + 460 and X + 524 on the right.
+        maximumText.x = leftColumn ? -145 : 135;
+        maximumText.y = rowY;
+        currentText.x = leftColumn ? -80 : 199;
+        currentText.y = rowY;
+        maximumText.text = formatFloat1(static_cast<float>(maximum));
+        const float current = static_cast<float>(skillValues != nullptr ? skillValues[i] : 0) / 10.0f +
+                              static_cast<float>(pendingSkills[k]) / 10.0f;
+        currentText.text = formatFloat1(current);
+        maximumText.color = colour;
+        currentText.color = colour;
         (leftColumn ? left : right) += 18;
     }
     if (statPoints == nullptr || *statPoints == 0)
@@ -184,10 +211,10 @@ void train_points_clicked(int value)
         *pending += amount;
         *spent += amount;
         if (*spent > points)
-            *spent = std::max(points, 0);
+            *spent = points;
     } else {
-        const int amount = std::max(0, std::min(step, *pending));
-        *pending -= amount;
+        const int amount = std::min(step, *pending);
+        *pending = std::max(0, *pending - amount);
         *spent = std::max(0, *spent - amount);
     }
 }

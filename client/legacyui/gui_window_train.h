@@ -14,10 +14,13 @@
 namespace CVClient {
 
 class GuiWidgetButton;
+class GuiWidgetText;
 
 // How much one "+" press adds: the step (1, 10 with Shift), or what is left
-// of the points, cut so that value + amount stays within the cap; never
-// negative.
+// of the points (spent + amount never passes them), cut so that value +
+// amount stays within the cap. Points the server lowered below what is
+// spent make it negative: the press then gives that much back. A value
+// already above its cap gains nothing from the cap alone.
 int trainRaise(int value, int cap, int points, int spent, int step);
 
 class GuiWindowTrain : public GuiWindow {
@@ -46,9 +49,10 @@ public:
     std::array<GuiWidgetButton*, statCount> statPlusButtons{};
     std::array<GuiWidgetButton*, statCount> statMinusButtons{};
     std::array<int, statCount> pendingStats{};
-    // What each row shows, set by the draw.
-    std::array<std::string, skillRows> currentTexts{};
-    std::array<std::string, skillRows> maximumTexts{};
+    // Each row's current and maximum values: children centred in the
+    // window's width, placed, filled and coloured by the draw.
+    std::array<GuiWidgetText*, skillRows> currentTexts{};
+    std::array<GuiWidgetText*, skillRows> maximumTexts{};
     std::array<std::string, skillRows> skillNames{};
     int* developmentPoints = nullptr;
     int developmentSpent = 0;

@@ -265,10 +265,15 @@ void ItemEditor::exportItem(bool combined)
     if (!item)
         return;
     const std::string path = itemFilePath(combined, item->id);
-    // A tab or a line break in the name would shift the server's columns or
-    // split its line: such an item is not written.
+    // A name is written unchanged into a tab-separated line, which corrupts
+    // the file for whoever reads it: a tab shifts every column after the
+    // name one place on, so the server that loads the line takes half the
+    // name for the picture number and each number for its neighbour; a line
+    // break splits the item into two lines, and in the combined file moves
+    // every later item to another line number. Such an item is refused with
+    // that reason, and nothing is written.
     if (!itemNameWritable(item->name)) {
-        print_string_color("Failed to write '" + path + "' file!", red);
+        print_string_color("Item name contains a tab or a line break, not exported to '" + path + "'!", red);
         return;
     }
     std::string text;

@@ -56,8 +56,6 @@ ShipBuf* buff_definition(std::int32_t psi_id, bool& created)
     if (ShipBuf* known = find_buff_definition(psi_id))
         return known;
     created = true;
-    if (ShipBuf* blank = take_blank_buff_definition(psi_id))
-        return blank;
     auto* buff = new (std::nothrow) ShipBuf();
     if (buff == nullptr) {
         CVAClient::fatalError("Failed to create new buf data!", kMsgsinSource, false);
@@ -215,11 +213,6 @@ void in_misc(SegmentReader& reader)
         }
         break;
     case 6: {
-        // Psi id 0 is the key of the cleared definitions, which new ids take
-        // again: a definition under it would hide them from reuse. No
-        // psionic effect has the id 0.
-        if (n1 == 0)
-            break;
         bool created = false;
         ShipBuf* buff = buff_definition(n1, created);
         if (buff == nullptr)

@@ -474,20 +474,8 @@ void in_ship_buf(SegmentReader& reader)
 
     // A definition or a ship's buff beyond what the client keeps is dropped
     // (logged once), the segment with it: unbounded, a server sending ever
-    // new psi ids grew these lists until memory ran out. Psi id 0 is the key
-    // of the cleared definitions, which new ids take again (the first one
-    // found under 0, while it is still blank); no definition under 0 ever
-    // has a name, a cleared one as little as a new one. A buff under psi id
-    // 0 is shown from a definition of its own, kept out of the list: written
-    // into the first cleared definition, its picture left that one no longer
-    // blank and hid every cleared one behind it from reuse, so the list grew
-    // with each clearing until it reached its cap, and from then on the
-    // names of new psionic effects were dropped.
-    ShipBuf unlisted;
-    unlisted.name.clear();
-    ShipBuf* definition = psi_id == 0 ? &unlisted : find_buff_definition(psi_id);
-    if (definition == nullptr)
-        definition = take_blank_buff_definition(psi_id);
+    // new psi ids grew these lists until memory ran out.
+    ShipBuf* definition = find_buff_definition(psi_id);
     if (definition == nullptr) {
         definition = new (std::nothrow) ShipBuf();
         if (definition == nullptr) {

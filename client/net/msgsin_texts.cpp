@@ -104,7 +104,11 @@ std::vector<std::string> text_lines(const std::string& text)
     return lines;
 }
 
-bool ignored(const std::string& name) { return !name.empty() && CVAClient::Configurator::isIgnored(name) != nullptr; }
+// A form text's sender, when it names one, on the ignore list.
+bool ignored_sender(const std::string& name)
+{
+    return !name.empty() && CVAClient::Configurator::isIgnored(name) != nullptr;
+}
 
 } // namespace
 
@@ -216,7 +220,10 @@ void in_chat_local(SegmentReader& reader)
     if (slot == 0)
         return;
     Ship& ship = ships[static_cast<std::size_t>(slot)];
-    if (ignored(ship.name))
+    // A ship whose details have not come yet has no name, and the ignore
+    // look-up of an empty name finds the first free slot: its line is
+    // dropped unless the ignore list is full.
+    if (CVAClient::Configurator::isIgnored(ship.name) != nullptr)
         return;
     if (text_width(text) <= text_log_width / 2 && text.find('#') == std::string::npos) {
         ship.chat_text = text;
@@ -247,7 +254,7 @@ void in_form_text(SegmentReader& reader)
         const std::size_t close = text.find(']', start + 1);
         const std::size_t length = close == std::string::npos ? std::string::npos : close - start;
         const std::string sender = text.substr(start, length);
-        if (ignored(sender))
+        if (ignored_sender(sender))
             return;
     }
     const std::vector<std::string> lines = text_lines(text);

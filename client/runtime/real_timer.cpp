@@ -1,5 +1,6 @@
 #include "client/runtime/real_timer.h"
 
+#include "client/runtime/log.h"
 #include "platform/files.h"
 #include "platform/write_all.h"
 #include "trellum/text.h"
@@ -8,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -245,14 +248,40 @@ void printRealTimer(const std::string& name)
     std::fflush(stdout);
 }
 
+namespace {
+
 // The timer files are opened as every file the client writes in its folders:
-// never through a link (a link there emptied or filled the file it named)
-// and never waiting (a FIFO held the client in its open for ever), and
-// written only when regular.
+// never through a link (a link there emptied or filled the file it named),
+// never into a second name of another file (a hard link: the same), and
+// never waiting (a FIFO held the client in its open for ever), and written
+// only when regular. A file refused is named once, and the report goes
+// without it.
+int openTimerFile(const std::string& path, platform::WriteOpening how)
+{
+    platform::WritableFileStatus status = platform::WritableFileStatus::Failed;
+    const int fd = platform::openWritableFile(path, how, 0666, &status);
+    if (fd < 0 && status != platform::WritableFileStatus::Failed) {
+        static std::mutex lock;
+        static std::set<std::string> named;
+        const std::string text =
+            "Timer report \"" + path + "\" " + platform::describeWritableFileStatus(status) + ", not written!";
+        bool first = false;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            first = named.insert(text).second;
+        }
+        if (first)
+            Log::write(text, Log::ChannelClient, Log::LevelWarning);
+    }
+    return fd;
+}
+
+} // namespace
+
 void writeRealTimer(const std::string& name, const std::string& filePath)
 {
     const std::string text = reportText(name, RealTimer(realTimer(name)));
-    const int fd = platform::openWritableFile(filePath, platform::WriteOpening::Empty);
+    const int fd = openTimerFile(filePath, platform::WriteOpening::Empty);
     if (fd < 0)
         return;
     platform::writeAll(fd, text);
@@ -275,7 +304,7 @@ void dumpRealTimers(const std::string& timeText)
         const RealTimer copy(*timer);
         const std::string path = "./LOGS/" + copy.name() + ".TXT";
         takeFlag(r.lock);
-        const int file = platform::openWritableFile(path, platform::WriteOpening::Append);
+        const int file = openTimerFile(path, platform::WriteOpening::Append);
         if (file < 0) {
             const int created = platform::openWritableFile(path, platform::WriteOpening::Empty);
             if (created >= 0)

@@ -510,25 +510,22 @@ bool add_buff_definition(ShipBuf* definition)
 
 void blank_buff_definition(ShipBuf* definition)
 {
+    ShipBuf* cleared = find_buff_definition(0);
     buffDefinitionIndex.beforeRekey(buff_definitions, definition);
     definition->name.clear();
     definition->psi_id = 0;
     definition->img_id = 0;
     definition->time = 0;
     buffDefinitionIndex.afterRekey(buff_definitions, definition);
-}
-
-ShipBuf* take_blank_buff_definition(std::int32_t psi_id)
-{
-    ShipBuf* blank = find_buff_definition(0);
-    if (blank == nullptr || !blank->name.empty() || blank->img_id != 0 || blank->time != 0)
-        return nullptr;
-    buffDefinitionIndex.beforeRekey(buff_definitions, blank);
-    blank->psi_id = psi_id;
-    blank->curse = 0;
-    blank->caster_gid = 0;
-    buffDefinitionIndex.afterRekey(buff_definitions, blank);
-    return blank;
+    if (cleared == nullptr || cleared == definition)
+        return;
+    // A look-up gives the first definition of a psi id, so of two under 0
+    // the later is never found again. Kept, each clearing of a definition
+    // set again left one more, until the list reached its cap and the names
+    // and pictures of new psionic effects were dropped; it is freed instead.
+    ShipBuf* hidden = find_buff_definition(0) == definition ? cleared : definition;
+    buffDefinitionIndex.unlink(buff_definitions, hidden);
+    delete hidden;
 }
 
 void free_buff_definitions()

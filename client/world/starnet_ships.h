@@ -418,12 +418,10 @@ ShipBuf* find_buff_definition(std::int32_t psi_id);
 // kMostBuffDefinitions already (the first time logs a Warning).
 bool add_buff_definition(ShipBuf* definition);
 // Blanks a definition the server cleared: no name, psi_id, picture or time
-// (its psi_id 0 is its key from then on); curse stays the caller's.
+// (its psi_id 0 is its key from then on); curse stays the caller's. Of two
+// definitions under psi_id 0 the later one, which no look-up finds, is
+// freed: it may be this one, which the caller then no longer touches.
 void blank_buff_definition(ShipBuf* definition);
-// A blank definition (one the server cleared) taken for a new psi id, as
-// fresh as a new one; null when there is none. Each clearing and setting
-// again then stays one record.
-ShipBuf* take_blank_buff_definition(std::int32_t psi_id);
 // Frees every buff definition; the list is empty.
 void free_buff_definitions();
 // The most buff definitions the client keeps: 4,096 of the 65,536 psionic

@@ -8,17 +8,19 @@
 // not handed to it. A binary PNM always has a size.
 
 #include "client/asset/picture_header.h"
+#include "platform/library_errors.h"
 
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/System/Err.hpp>
 
 #include <cstdlib>
 #include <sstream>
 
 namespace {
-// The decoder's diagnostics would drown the fuzzer's output.
+// The decoder's diagnostics would drown the fuzzer's output: the error
+// stream's owner sends them to the sink.
 struct QuietDecoder {
-    QuietDecoder() { sf::err().rdbuf(sink.rdbuf()); }
+    QuietDecoder() { platform::LibraryErrors::setDestination(sink.rdbuf()); }
+    ~QuietDecoder() { platform::LibraryErrors::setDestination(nullptr); }
     std::ostringstream sink;
 };
 // The largest picture decoded here (4 bytes a pixel).

@@ -8,12 +8,12 @@
 
 #include "client/asset/sound_header.h"
 #include "client/audio/sfex/sound_file_reader_mpg123.h"
+#include "platform/library_errors.h"
 #include "support/audio/sound_bytes.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/SoundFileFactory.hpp>
 #include <SFML/Audio/SoundFileReader.hpp>
-#include <SFML/System/Err.hpp>
 #include <SFML/System/MemoryInputStream.hpp>
 
 #include <cstdlib>
@@ -22,15 +22,23 @@
 #include <sstream>
 
 namespace {
-// The decoders' diagnostics would drown the fuzzer's output.
+// The decoders' diagnostics would drown the fuzzer's output: the error
+// stream's owner sends SFML's to the sink, and the MP3 reader's own lines
+// (on standard error) go there too.
 struct Quiet {
     Quiet()
     {
-        sf::err().rdbuf(sink.rdbuf());
-        std::cerr.rdbuf(sink.rdbuf());
+        platform::LibraryErrors::setDestination(sink.rdbuf());
+        oldCerr = std::cerr.rdbuf(sink.rdbuf());
         sf::SoundFileFactory::registerReader<sfex::SoundFileReaderMpg123>();
     }
+    ~Quiet()
+    {
+        platform::LibraryErrors::setDestination(nullptr);
+        std::cerr.rdbuf(oldCerr);
+    }
     std::ostringstream sink;
+    std::streambuf* oldCerr = nullptr;
 };
 } // namespace
 

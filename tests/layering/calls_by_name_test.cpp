@@ -63,7 +63,7 @@ const std::vector<Road>& roads()
         {"platform/files.cpp", "openWritableFileAt"},
         // The replacers: a new file made beside the old one (O_EXCL,
         // O_NOFOLLOW), or in a private folder, and renamed over it.
-        {"platform/atomic_file.cpp", "writeFileAtomic"},
+        {"platform/atomic_file.cpp", "writeFileAtomicAt"},
         {"platform/atomic_file.cpp", "writeFileThroughPrivateFolder"},
         {"platform/directory.cpp", "createBeside"},
         {"platform/directory.cpp", "replaceBeneath"},

@@ -2,7 +2,8 @@
 // "update.log", the permission test's file) when something other than a
 // plain file stands in their place, through the built patcher against the
 // fake update server: no run waits on a FIFO or a device, none reads a huge
-// file, and none writes through a link.
+// file, and none writes through a link or into a second name of a file of
+// the user's (a hard link).
 
 #include "install_support.h"
 
@@ -23,7 +24,7 @@ using namespace testsupport;
 
 namespace {
 
-enum class Stand { LinkToZero, LinkToRandom, Fifo, Socket, Folder, Sparse, LinkToUserFile, LinkToFolder };
+enum class Stand { LinkToZero, LinkToRandom, Fifo, Socket, Folder, Sparse, LinkToUserFile, LinkToFolder, HardLinkToUserFile };
 
 const char* standName(Stand stand)
 {
@@ -44,6 +45,8 @@ const char* standName(Stand stand)
         return "a link to a file of the user's";
     case Stand::LinkToFolder:
         return "a link to a folder";
+    case Stand::HardLinkToUserFile:
+        return "a second name of a file of the user's";
     }
     return "";
 }
@@ -113,6 +116,11 @@ void place(Stand stand, const std::string& path, const std::string& userFile)
         ASSERT_EQ(::mkdir(userFile.c_str(), 0755), 0);
         ASSERT_EQ(::symlink(userFile.c_str(), path.c_str()), 0);
         break;
+    case Stand::HardLinkToUserFile:
+        writeBytes(userFile, "precious");
+        ::unlink(path.c_str());
+        ASSERT_EQ(::link(userFile.c_str(), path.c_str()), 0);
+        break;
     }
 }
 
@@ -180,9 +188,12 @@ std::vector<OwnFileRow> ownFileRows()
     for (const Stand stand : {Stand::LinkToUserFile, Stand::LinkToFolder})
         rows.push_back({"update.log", stand, 0, installed,
                         "Log file \"{}\" is a symbolic link, logging without it!\n", true});
+    // Nor appended to a second name of a file of the user's.
+    rows.push_back({"update.log", Stand::HardLinkToUserFile, 0, installed,
+                    "Log file \"{}\" has a second name (a hard link), logging without it!\n", true});
     // The version is a new file in the link's place; the user's file stays.
-    rows.push_back({"version", Stand::LinkToUserFile, 0, {"Local version: -3", installed[0], installed[1]}, nullptr,
-                    true});
+    for (const Stand stand : {Stand::LinkToUserFile, Stand::HardLinkToUserFile})
+        rows.push_back({"version", stand, 0, {"Local version: -3", installed[0], installed[1]}, nullptr, true});
     rows.push_back({"version",
                     Stand::LinkToFolder,
                     1,
@@ -246,7 +257,7 @@ TEST(PatcherOwnFiles, WhatIsNoRegularFileIsNamedNeverWaitedOnNorWrittenThrough)
             // Left as it stood.
             EXPECT_EQ(typeAt(path), type);
         }
-        if (row.stand == Stand::LinkToUserFile) {
+        if (row.stand == Stand::LinkToUserFile || row.stand == Stand::HardLinkToUserFile) {
             EXPECT_EQ(readBytes(userFile), "precious");
         }
         if (row.stand == Stand::LinkToFolder) {

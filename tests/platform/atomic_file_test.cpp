@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,6 +53,35 @@ TEST_F(PlatformAtomicFile, FailureKeepsTheOldFile)
     EXPECT_EQ(folder_.entries().size(), 1u);
 
     EXPECT_FALSE(platform::writeFileAtomic(dir_ + "/missing/file", "content"));
+}
+
+// A replacement in an opened folder stays in that folder: renamed, with a
+// link to a folder of the user's put at its old name, it still takes the
+// new file, and the user's folder stays empty. Only a bare name is taken.
+TEST_F(PlatformAtomicFile, AReplacementInAnOpenedFolderStaysInIt)
+{
+    const std::string store = dir_ + "/store";
+    const std::string moved = dir_ + "/moved";
+    const std::string user = dir_ + "/user";
+    fs::create_directory(store);
+    fs::create_directory(user);
+    testsupport::writeBytes(store + "/file", "old");
+    const int folder = ::open(store.c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::rename(store.c_str(), moved.c_str()), 0);
+    ASSERT_EQ(::symlink(user.c_str(), store.c_str()), 0);
+    EXPECT_TRUE(platform::writeFileAtomicAt(folder, "file", "new", 0600));
+    EXPECT_EQ(testsupport::readBytes(moved + "/file"), "new");
+    EXPECT_EQ(testsupport::entryNames(moved), std::vector<std::string>{"file"});
+    EXPECT_EQ(testsupport::entryNames(user), std::vector<std::string>{});
+    for (const char* name : {"", ".", "..", "a/b", "../file"}) {
+        SCOPED_TRACE(name);
+        errno = 0;
+        EXPECT_FALSE(platform::writeFileAtomicAt(folder, name, "x"));
+        EXPECT_EQ(errno, EINVAL);
+    }
+    ::close(folder);
+    EXPECT_EQ(testsupport::entryNames(moved), std::vector<std::string>{"file"});
 }
 
 TEST_F(PlatformAtomicFile, SharedModeFollowsTheUmask)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <fcntl.h>
@@ -86,13 +87,19 @@ TEST(PlatformFiles, ADataFileIsReadOnlyWhenRegularAndWithinItsBound)
         const char* name;
         platform::DataFileStatus status;
         const char* content;
+        // Opened in the folder with its last link refused, as the program's
+        // own store is.
+        platform::DataFileStatus noLink;
     };
     using S = platform::DataFileStatus;
-    for (const Row& row : {Row{"small", S::Read, "12345"}, Row{"linked", S::Read, "12345"},
-                           Row{"six", S::TooLarge, ""}, Row{"sparse", S::TooLarge, ""},
-                           Row{"zero", S::NotRegular, ""}, Row{"fifo", S::NotRegular, ""},
-                           Row{"folder", S::NotRegular, ""}, Row{"socket", S::NotRegular, ""},
-                           Row{"missing", S::Missing, ""}, Row{"dangling", S::Missing, ""}}) {
+    const int folder = ::open(dir.path().c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    for (const Row& row : {Row{"small", S::Read, "12345", S::Read}, Row{"linked", S::Read, "12345", S::Link},
+                           Row{"six", S::TooLarge, "", S::TooLarge}, Row{"sparse", S::TooLarge, "", S::TooLarge},
+                           Row{"zero", S::NotRegular, "", S::Link}, Row{"fifo", S::NotRegular, "", S::NotRegular},
+                           Row{"folder", S::NotRegular, "", S::NotRegular},
+                           Row{"socket", S::NotRegular, "", S::NotRegular},
+                           Row{"missing", S::Missing, "", S::Missing}, Row{"dangling", S::Missing, "", S::Link}}) {
         SCOPED_TRACE(row.name);
         std::string out = "old";
         EXPECT_EQ(platform::readDataFile(dir / row.name, out, 5), row.status);
@@ -103,39 +110,17 @@ TEST(PlatformFiles, ADataFileIsReadOnlyWhenRegularAndWithinItsBound)
         EXPECT_EQ(fd >= 0, row.status == S::Read);
         if (fd >= 0)
             ::close(fd);
+        const int at = platform::openDataFileAt(folder, row.name, 5, platform::LastLink::Refuse, &opened);
+        EXPECT_EQ(opened, row.noLink);
+        EXPECT_EQ(at >= 0, row.noLink == S::Read);
+        if (at >= 0)
+            ::close(at);
     }
-    // In a folder opened by the caller, with links refused: a link at the
-    // name, dangling or not, is no regular file and what it names is never
-    // opened; everything else as above.
-    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(folder, 0);
-    for (const Row& row : {Row{"small", S::Read, "12345"}, Row{"linked", S::NotRegular, ""},
-                           Row{"zero", S::NotRegular, ""}, Row{"dangling", S::NotRegular, ""},
-                           Row{"six", S::TooLarge, ""}, Row{"fifo", S::NotRegular, ""},
-                           Row{"folder", S::NotRegular, ""}, Row{"socket", S::NotRegular, ""},
-                           Row{"missing", S::Missing, ""}}) {
-        SCOPED_TRACE(std::string("refusing links: ") + row.name);
-        platform::DataFileStatus opened = S::Read;
-        const int fd = platform::openDataFileAt(folder, row.name, 5, &opened, platform::DataFileLinks::Refuse);
-        EXPECT_EQ(opened, row.status);
-        ASSERT_EQ(fd >= 0, row.status == S::Read);
-        if (fd >= 0) {
-            std::string out;
-            EXPECT_EQ(platform::readOpenedDataFile(fd, out, 5), S::Read);
-            EXPECT_EQ(out, row.content);
-            ::close(fd);
-        }
-    }
-    // Followed by default, as openDataFile does.
-    platform::DataFileStatus followed = S::Missing;
-    const int linked = platform::openDataFileAt(folder, "linked", 5, &followed);
-    EXPECT_EQ(followed, S::Read);
-    EXPECT_GE(linked, 0);
-    ::close(linked);
     ::close(folder);
     ::close(sock);
     EXPECT_EQ(platform::describeDataFileStatus(S::TooLarge, 5), "is larger than 5 bytes");
     EXPECT_EQ(platform::describeDataFileStatus(S::NotRegular, 5), "is not a regular file");
+    EXPECT_EQ(platform::describeDataFileStatus(S::Link, 5), "is a symbolic link");
 }
 
 // A checked data file is copied from the descriptor that was checked: what
@@ -235,9 +220,10 @@ TEST(PlatformFiles, ADataFileBoundReachesTheLargestCount)
 }
 
 // A file created, emptied or appended to in a folder a user, an update or a
-// mod fills is written only when it is a regular file: never through a link
-// (dangling or not, to a user's file or a device), and never waited on (a
-// FIFO without a reader, a socket).
+// mod fills is written only when it is a regular file of one name: never
+// through a link (dangling or not, to a user's file or a device), never into
+// a second name of a user's file (a hard link), and never waited on (a FIFO
+// without a reader, a socket).
 TEST(PlatformFiles, AWritableFileIsOpenedOnlyWhenRegularAndNeverThroughALink)
 {
     testsupport::TempFolder dir;
@@ -253,7 +239,7 @@ TEST(PlatformFiles, AWritableFileIsOpenedOnlyWhenRegularAndNeverThroughALink)
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
 
-    enum class Put { Regular, Missing, UserLink, Dangling, NullLink, Fifo, Folder, Socket };
+    enum class Put { Regular, Missing, UserLink, Dangling, NullLink, Fifo, Folder, Socket, HardLink };
     struct Row {
         const char* name;
         Put put;
@@ -268,6 +254,7 @@ TEST(PlatformFiles, AWritableFileIsOpenedOnlyWhenRegularAndNeverThroughALink)
         case Put::Dangling: ASSERT_EQ(::symlink((user / "nowhere").c_str(), path.c_str()), 0); break;
         case Put::NullLink: ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0); break;
         case Put::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+        case Put::HardLink: ASSERT_EQ(::link(precious.c_str(), path.c_str()), 0); break;
         case Put::Missing:
         case Put::Folder:
         case Put::Socket: break;
@@ -282,7 +269,8 @@ TEST(PlatformFiles, AWritableFileIsOpenedOnlyWhenRegularAndNeverThroughALink)
         for (const Row& row : {Row{"regular", Put::Regular, S::Opened}, Row{"missing", Put::Missing, S::Opened},
                                Row{"user-link", Put::UserLink, S::Link}, Row{"dangling", Put::Dangling, S::Link},
                                Row{"null-link", Put::NullLink, S::Link}, Row{"fifo", Put::Fifo, S::NotRegular},
-                               Row{"folder", Put::Folder, S::NotRegular}, Row{"socket", Put::Socket, S::NotRegular}}) {
+                               Row{"folder", Put::Folder, S::NotRegular}, Row{"socket", Put::Socket, S::NotRegular},
+                               Row{"hard-link", Put::HardLink, S::SecondName}}) {
             SCOPED_TRACE(std::string(row.name) + (append ? " appended to" : " emptied"));
             const std::string path = dir / row.name;
             if (row.put != Put::Folder && row.put != Put::Socket)
@@ -292,6 +280,7 @@ TEST(PlatformFiles, AWritableFileIsOpenedOnlyWhenRegularAndNeverThroughALink)
 
             platform::WritableFileStatus status = S::Failed;
             const int fd = platform::openWritableFile(path, how, 0600, &status);
+            const int openErrno = errno;
             EXPECT_EQ(status, row.status);
             ASSERT_EQ(fd >= 0, row.status == S::Opened);
             if (fd >= 0) {
@@ -305,16 +294,33 @@ TEST(PlatformFiles, AWritableFileIsOpenedOnlyWhenRegularAndNeverThroughALink)
                 EXPECT_EQ(typeAt(path), static_cast<mode_t>(S_IFREG));
             } else {
                 EXPECT_EQ(typeAt(path), before);
+                if (row.put == Put::HardLink) {
+                    EXPECT_EQ(openErrno, EMLINK);
+                }
             }
         }
     }
     // The whole-file helpers open the same way.
-    for (const char* name : {"user-link", "dangling", "null-link", "fifo", "folder", "socket"}) {
+    for (const char* name : {"user-link", "dangling", "null-link", "fifo", "folder", "socket", "hard-link"}) {
         SCOPED_TRACE(name);
+        const bool secondName = std::string(name) == "hard-link";
         EXPECT_FALSE(platform::appendToFile(dir / name, "new"));
-        EXPECT_FALSE(platform::createOrTruncate(dir / name));
-        EXPECT_FALSE(platform::openForAppending(dir / name));
+        // Opened and closed, nothing written.
+        EXPECT_EQ(platform::openForAppending(dir / name), secondName);
+        if (!secondName) {
+            EXPECT_FALSE(platform::createOrTruncate(dir / name));
+        }
     }
+    // An empty file wanted at a second name is a new file in its place; the
+    // user's file keeps its bytes and its other name.
+    ASSERT_EQ(::chmod((dir / "hard-link").c_str(), 0640), 0);
+    EXPECT_TRUE(platform::createOrTruncate(dir / "hard-link"));
+    struct stat emptied {};
+    ASSERT_EQ(::lstat((dir / "hard-link").c_str(), &emptied), 0);
+    EXPECT_TRUE(S_ISREG(emptied.st_mode));
+    EXPECT_EQ(emptied.st_size, 0);
+    EXPECT_EQ(emptied.st_nlink, 1u);
+    EXPECT_EQ(emptied.st_mode & 0777, 0640u);
     // A replacement puts a new file in a link's place.
     EXPECT_TRUE(platform::replaceFile(dir / "user-link", "new"));
     EXPECT_EQ(typeAt(dir / "user-link"), static_cast<mode_t>(S_IFREG));
@@ -350,4 +356,5 @@ TEST(PlatformFiles, AWritableFileIsOpenedOnlyWhenRegularAndNeverThroughALink)
     EXPECT_EQ(platform::describeWritableFileStatus(S::Link), "is a symbolic link");
     EXPECT_EQ(platform::describeWritableFileStatus(S::NotRegular), "is not a regular file");
     EXPECT_EQ(platform::describeWritableFileStatus(S::Failed), "cannot be opened for writing");
+    EXPECT_EQ(platform::describeWritableFileStatus(S::SecondName), "has a second name (a hard link)");
 }

@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <fcntl.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -469,6 +472,125 @@ TEST_F(TrellumRegistryStore, UnreadableStoreFileIsSetAsideBeforeTheFirstWrite)
     EXPECT_EQ(readBytes(store() / "HKEY_CURRENT_USER.reg.bad.2"), "junk");
 }
 
+// What a user or another program may leave in the place of a root file or of
+// the store's folder. None is waited on, read past the bound or followed:
+// the store reads as empty and says so once; a refused thing is never saved
+// over, set aside nor written through, so a setter fails with 5; a regular
+// file that holds no registry text (empty, cut off mid-line) is set aside by
+// the first change, as any unreadable text is.
+TEST_F(TrellumRegistryStore, WhatStandsInTheStoresPlaceIsNamedOnceAndNeverSavedOver)
+{
+    enum class Put { Fifo, Socket, Folder, File, UserFileLink, UserFolderLink, ZeroLink, Sparse, Empty, CutMidLine };
+    struct Row {
+        const char* name;
+        bool folder; // in the folder's place, else in the root file's
+        Put put;
+        const char* reason; // "" for a file set aside
+    };
+    const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n";
+    const std::string userText = utf16File(head + "[HKEY_CURRENT_USER\\Software]\r\n\"v\"=\"user\"\r\n");
+    const std::vector<Row> rows = {
+        {"file FIFO", false, Put::Fifo, "is not a regular file"},
+        {"file socket", false, Put::Socket, "is not a regular file"},
+        {"file folder", false, Put::Folder, "is not a regular file"},
+        {"file link to a user's file", false, Put::UserFileLink, "is a symbolic link"},
+        {"file link to /dev/zero", false, Put::ZeroLink, "is a symbolic link"},
+        {"file sparse 2 GB", false, Put::Sparse, "is larger than 8388608 bytes"},
+        {"file empty", false, Put::Empty, ""},
+        {"file cut mid-line", false, Put::CutMidLine, ""},
+        {"folder FIFO", true, Put::Fifo, "is not a folder"},
+        {"folder socket", true, Put::Socket, "is not a folder"},
+        {"folder file", true, Put::File, "is not a folder"},
+        {"folder link to a user's file", true, Put::UserFileLink, "is a symbolic link"},
+        {"folder link to a user's folder", true, Put::UserFolderLink, "is a symbolic link"},
+    };
+    ASSERT_EQ(fs::symlink_status("/dev/zero").type(), fs::file_type::character);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        platform::takeRegistryRefusals();
+        // A store of its own for each row: the refusals are named once per
+        // process and path.
+        const fs::path config = dir_ / ("row" + std::to_string(i));
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        const fs::path folder = config / "Corvessa" / "registry";
+        const fs::path file = folder / "HKEY_CURRENT_USER.reg";
+        const fs::path at = row.folder ? folder : file;
+        const fs::path user = dir_ / ("user" + std::to_string(i));
+        fs::create_directories(at.parent_path());
+        fs::create_directories(user);
+        writeBytes(user / "precious.reg", userText);
+        switch (row.put) {
+        case Put::Fifo: ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); break;
+        case Put::Socket: {
+            const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(at.native().size(), sizeof address.sun_path);
+            at.native().copy(address.sun_path, at.native().size());
+            ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(sock);
+            break;
+        }
+        case Put::Folder: fs::create_directory(at); break;
+        case Put::File: writeBytes(at, userText); break;
+        case Put::UserFileLink: fs::create_symlink(user / "precious.reg", at); break;
+        case Put::UserFolderLink: fs::create_directory_symlink(user, at); break;
+        case Put::ZeroLink: fs::create_symlink("/dev/zero", at); break;
+        case Put::Sparse: {
+            const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT, 0600);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::ftruncate(fd, off_t{1} << 31), 0);
+            ::close(fd);
+            break;
+        }
+        case Put::Empty: writeBytes(at, ""); break;
+        case Put::CutMidLine: writeBytes(at, userText.substr(0, userText.size() - 9)); break;
+        }
+        const fs::file_type type = fs::symlink_status(at).type();
+
+        for (int round = 0; round < 2; ++round) {
+            Registry reg(Registry::CurrentUser, kAccess);
+            const bool setAside = row.reason[0] == '\0';
+            // Once set aside, the root holds what the first round wrote.
+            EXPECT_EQ(reg.keyExists("Software"), setAside && round == 1);
+            EXPECT_EQ(reg.getString("v", "none"), "none");
+            EXPECT_EQ(reg.open("Software/New", true), setAside);
+            if (!setAside) {
+                EXPECT_EQ(reg.getResult(), 5u);
+            }
+            const std::vector<std::string> named = platform::takeRegistryRefusals();
+            if (round == 1) {
+                EXPECT_EQ(named, std::vector<std::string>{}) << "named again";
+            } else if (setAside) {
+                EXPECT_EQ(named, std::vector<std::string>{"Registry file \"" + file.string()
+                                                          + "\" holds no registry text, using an empty registry until"
+                                                            " a change sets the file aside!"});
+            } else {
+                EXPECT_EQ(named, std::vector<std::string>{(row.folder ? "Registry folder \"" : "Registry file \"")
+                                                          + at.string() + "\" " + row.reason + ", using an empty"
+                                                          + " registry and leaving " + (row.folder ? "it" : "the file")
+                                                          + " as it is!"});
+            }
+        }
+        // The refused thing stands as it was; nothing of the user's changed.
+        if (row.reason[0] == '\0') {
+            EXPECT_TRUE(fs::exists(folder / "HKEY_CURRENT_USER.reg.bad"));
+        } else {
+            EXPECT_EQ(fs::symlink_status(at).type(), type);
+        }
+        EXPECT_EQ(readBytes(user / "precious.reg"), userText);
+        EXPECT_EQ(filesBelow(user), std::vector<std::string>{"precious.reg"});
+        EXPECT_EQ(fs::symlink_status("/dev/zero").type(), fs::file_type::character);
+        if (row.put == Put::Sparse) {
+            EXPECT_EQ(fs::file_size(at), std::uintmax_t{1} << 31);
+        }
+        if (row.put == Put::File) {
+            EXPECT_EQ(readBytes(at), userText);
+        }
+    }
+}
+
 TEST_F(TrellumRegistryStore, OddKeyPathsStayInsideTheStore)
 {
     struct Case {
@@ -740,6 +862,18 @@ TEST_F(TrellumRegistryFiles, BadImportFilesChangeNothing)
     }
     EXPECT_FALSE(reg.importFile((dir_ / "missing.reg").string()));
     EXPECT_EQ(reg.getResult(), 1627u);
+    EXPECT_EQ(platform::regImportFile((dir_ / "missing.reg").string()), 2u);
+    // A FIFO, an endless device or a file over the bound is neither waited
+    // on nor read.
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.reg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero.reg");
+    writeBytes(dir_ / "large.reg", utf16File(head + good) + std::string(platform::kRegistryFileMaxBytes, ';'));
+    for (const char* name : {"fifo.reg", "zero.reg", "large.reg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(reg.importFile((dir_ / name).string()));
+        EXPECT_EQ(platform::regImportFile((dir_ / name).string()), 5u);
+        EXPECT_EQ(readBytes(userFile()), before);
+    }
     EXPECT_EQ(reg.getString("keep", ""), "me");
 }
 

@@ -326,12 +326,14 @@ void writeListing(const std::string& folder, Outcome& outcome)
     const Written created = writeNew(path, listingHeader + lines, error);
     if (created == Written::AlreadyThere) {
         // Through the one writer: never through a link, never waiting on a
-        // pipe put there, only to a regular file.
+        // pipe put there, only to a regular file that has no second name.
         platform::WritableFileStatus status = platform::WritableFileStatus::Failed;
         const int fd = platform::openWritableFile(path, platform::WriteOpening::Append, 0644, &status);
         const std::string more = "\nWritten by a later run:\n" + lines;
         if (status == platform::WritableFileStatus::NotRegular)
             error = "cannot add to '" + path + "': it is not a file";
+        else if (status == platform::WritableFileStatus::SecondName)
+            error = "cannot add to '" + path + "': it has a second name (a hard link)";
         else if (fd < 0)
             error = "cannot add to '" + path + "': " + reason(errno);
         else if (!platform::writeAll(fd, more))

@@ -4,11 +4,12 @@
 
 #include <SFML/System/InputStream.hpp>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <unistd.h>
 
 namespace sfex::mpg123 {
 
@@ -30,55 +31,6 @@ bool at(const std::string& bytes, std::size_t offset, const char* text)
 int openMp3File(const std::string& path)
 {
     return platform::openDataFile(path, maxFileBytes);
-}
-
-// Up to count bytes from the file's start; the number read.
-std::size_t readHead(int fd, void* into, std::size_t count)
-{
-    std::size_t got = 0;
-    while (got < count) {
-        const ssize_t n = ::pread(fd, static_cast<char*>(into) + got, count - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got;
-}
-
-// withFileHandle on a file already opened through the reader: the decoder
-// reads that descriptor from its start.
-void withDescriptor(int fd, const std::function<void(mpg123_handle*)>& action, long flags)
-{
-    if (!action || ::lseek(fd, 0, SEEK_SET) != 0)
-        return;
-    if (!libraryStarted) {
-        if (mpg123_init() != MPG123_OK)
-            return;
-        libraryStarted = true;
-    }
-    int error = MPG123_OK;
-    mpg123_handle* handle = mpg123_new(nullptr, &error);
-    if (handle == nullptr || error != MPG123_OK) {
-        mpg123_delete(handle);
-        return;
-    }
-    if (mpg123_param(handle, MPG123_RESYNC_LIMIT, -1, 0.0) != MPG123_OK ||
-        mpg123_param(handle, MPG123_FLAGS, flags, 0.0) != MPG123_OK || mpg123_open_fd(handle, fd) != MPG123_OK) {
-        mpg123_delete(handle);
-        return;
-    }
-    if (mpg123_scan(handle) == MPG123_OK)
-        action(handle);
-    mpg123_close(handle);
-    mpg123_delete(handle);
-}
-
-bool declaresOversizedTagAt(int fd)
-{
-    unsigned char header[id3v2HeaderSize] = {};
-    return declaredId3v2Size(header, readHead(fd, header, sizeof header)) > maxDeclaredTagBytes;
 }
 } // namespace
 
@@ -119,7 +71,10 @@ bool isMp3File(const std::string& path)
     if (fd < 0)
         return false;
     std::string bytes(signatureSize, '\0');
-    readHead(fd, bytes.data(), signatureSize);
+    ssize_t got = 0;
+    do
+        got = ::pread(fd, bytes.data(), signatureSize, 0);
+    while (got < 0 && errno == EINTR);
     ::close(fd);
     return isMp3Header(bytes);
 }
@@ -133,15 +88,69 @@ bool isMp3Stream(sf::InputStream& stream)
     return isMp3Header(bytes);
 }
 
-void withFileHandle(const std::string& path, const std::function<void(mpg123_handle*)>& action, long flags)
+namespace {
+
+// Whether the ID3v2 tag that the file's first bytes declare stays within
+// maxDeclaredTagBytes. Read from the descriptor the decoder is handed, at
+// offset 0 without moving it, so that what was checked is what is decoded.
+bool tagWithinBound(int fd)
+{
+    unsigned char header[id3v2HeaderSize] = {};
+    ssize_t got = 0;
+    do
+        got = ::pread(fd, header, sizeof header, 0);
+    while (got < 0 && errno == EINTR);
+    return declaredId3v2Size(header, got > 0 ? static_cast<std::size_t>(got) : 0) <= maxDeclaredTagBytes;
+}
+
+// withFileHandle over one open of the file: accept, when given, sees the
+// descriptor before the decoder reads it, and a refusal stops as a failed
+// open does.
+void runOnFile(const std::string& path, const std::function<void(mpg123_handle*)>& action, long flags,
+               bool (*accept)(int fd))
 {
     if (!action)
         return;
-    const int fd = openMp3File(path);
-    if (fd < 0)
+    if (!libraryStarted) {
+        if (mpg123_init() != MPG123_OK)
+            return;
+        libraryStarted = true;
+    }
+    int error = MPG123_OK;
+    mpg123_handle* handle = mpg123_new(nullptr, &error);
+    if (handle == nullptr || error != MPG123_OK) {
+        mpg123_delete(handle);
         return;
-    withDescriptor(fd, action, flags);
+    }
+    if (mpg123_param(handle, MPG123_RESYNC_LIMIT, -1, 0.0) != MPG123_OK ||
+        mpg123_param(handle, MPG123_FLAGS, flags, 0.0) != MPG123_OK) {
+        mpg123_delete(handle);
+        return;
+    }
+    // The decoder reads the descriptor opened here through the one reader
+    // (it leaves closing it to its owner).
+    const int fd = openMp3File(path);
+    if (fd < 0) {
+        mpg123_delete(handle);
+        return;
+    }
+    if ((accept != nullptr && !accept(fd)) || mpg123_open_fd(handle, fd) != MPG123_OK) {
+        mpg123_delete(handle);
+        ::close(fd);
+        return;
+    }
+    if (mpg123_scan(handle) == MPG123_OK)
+        action(handle);
+    mpg123_close(handle);
+    mpg123_delete(handle);
     ::close(fd);
+}
+
+} // namespace
+
+void withFileHandle(const std::string& path, const std::function<void(mpg123_handle*)>& action, long flags)
+{
+    runOnFile(path, action, flags, nullptr);
 }
 
 std::int32_t lengthInSamples(mpg123_handle* handle)
@@ -235,34 +244,10 @@ std::uint32_t declaredId3v2Size(const unsigned char* bytes, std::size_t size)
     return declared;
 }
 
-bool declaresOversizedTag(const std::string& path)
-{
-    const int fd = openMp3File(path);
-    if (fd < 0)
-        return false;
-    const bool oversized = declaresOversizedTagAt(fd);
-    ::close(fd);
-    return oversized;
-}
-
 Tags readTags(const std::string& path)
 {
     Tags tags;
-    // One open: the header judged is the one the decoder reads, not another
-    // file put at the name in between.
-    const int fd = openMp3File(path);
-    if (fd < 0)
-        return tags;
-    // The refusal is said: empty tags alone would look like a file without
-    // tags.
-    if (declaresOversizedTagAt(fd)) {
-        std::fprintf(stderr, "mpg123::readTags() @ID3v2: Tag size above %zu Bytes declared in \"%s\"\n",
-                     maxDeclaredTagBytes, path.c_str());
-        std::fflush(stderr);
-    } else {
-        withDescriptor(fd, [&tags](mpg123_handle* handle) { tags = readTags(handle); }, fileFlags);
-    }
-    ::close(fd);
+    runOnFile(path, [&tags](mpg123_handle* handle) { tags = readTags(handle); }, fileFlags, tagWithinBound);
     return tags;
 }
 

@@ -72,18 +72,16 @@ struct Tags {
     std::unique_ptr<ID3v2> id3v2;
 };
 // The decoder would hold a whole ID3v2 tag in memory, up to 256 MiB: a file
-// whose tag header declares more than this gives empty tags and one line.
+// whose tag header declares more than this gives empty tags.
 constexpr std::size_t maxDeclaredTagBytes = 16u * 1024u * 1024u;
 constexpr std::size_t id3v2HeaderSize = 10;
 // The size an ID3v2 header at the start of the bytes declares; 0 without
 // one, or when a size byte is not syncsafe.
 std::uint32_t declaredId3v2Size(const unsigned char* bytes, std::size_t size);
-// Whether the file starts with an ID3v2 header whose syncsafe size is above
-// maxDeclaredTagBytes.
-bool declaresOversizedTag(const std::string& path);
 
 Tags readTags(mpg123_handle* handle);
-// The tags of the file; empty for an oversized tag (see above).
+// The tags of the file, read as withFileHandle reads it (the file opened
+// once); empty for an oversized tag (see above).
 Tags readTags(const std::string& path);
 
 // The reader state of MP3 data in memory (not owned).

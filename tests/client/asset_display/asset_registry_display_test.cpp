@@ -79,4 +79,35 @@ TEST_F(AssetRegistryDisplay, AMissingSplashIsFatal)
     EXPECT_FALSE(fatalCalls[0].retry);
 }
 
+// The font is a strip and the splash a single image: defined as the other
+// kind, each counts as undefined.
+TEST_F(AssetRegistryDisplay, FontAndSplashOfTheOtherKindAreFatal)
+{
+    putPicture(program_ + "/Graphics/UI/text_strip.png", 8, 16);
+    putPicture(program_ + "/Graphics/UI/text.png", 8, 16);
+    putPicture(program_ + "/Graphics/UI/splash.png", 6, 4);
+    putPicture(program_ + "/Graphics/UI/splash_strip.png", 6, 4);
+    const struct {
+        const char* what;
+        const char* text;
+        const char* splash;
+        const char* fatal;
+    } rows[] = {
+        {"font as a single image", "Single", "Single", "Asset \"graphic_text\" is undefined!"},
+        {"splash as a strip", "Strip", "Strip", "Asset \"graphic_splash\" is undefined!"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        fatalCalls.clear();
+        AssetProvider::destroy();
+        defineBase(std::string("[graphic_text]\ntype=Image\nsubType=") + row.text
+                   + "\nfileName=text\nfilePath=UI\n[graphic_splash]\ntype=Image\nsubType=" + row.splash
+                   + "\nfileName=splash\nfilePath=UI\n");
+        AssetLoader::readRegistry();
+        ASSERT_EQ(fatalCalls.size(), 1u);
+        EXPECT_EQ(fatalCalls[0].message, row.fatal);
+        EXPECT_EQ(fatalCalls[0].source, "Client\\trunk\\asset\\AssetLoader");
+    }
+}
+
 } // namespace

@@ -6,15 +6,14 @@
 #include "client/audio/audio_music.h"
 #include "support/audio/sound_bytes.h"
 #include "support/client_log_capture.h"
+#include "support/library_errors_capture.h"
 
 #include <SFML/Audio/Listener.hpp>
-#include <SFML/System/Err.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <sstream>
 
 using namespace CVAClient;
 using audiotest::FakeAudio;
@@ -252,30 +251,6 @@ TEST_F(AudioManager, RandomMusicPassesOverRefusedTracks)
     }
 }
 
-namespace {
-
-// SFML's error stream, kept while it lives.
-class ManagerLibraryErrors {
-public:
-    ManagerLibraryErrors() : saved_(sf::err().rdbuf(text_.rdbuf())) {}
-    ~ManagerLibraryErrors() { sf::err().rdbuf(saved_); }
-    ManagerLibraryErrors(const ManagerLibraryErrors&) = delete;
-    ManagerLibraryErrors& operator=(const ManagerLibraryErrors&) = delete;
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> out;
-        std::istringstream in(text_.str());
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
-        return out;
-    }
-
-private:
-    std::ostringstream text_;
-    std::streambuf* saved_;
-};
-
-} // namespace
 
 // A music folder of a hundred Ogg tracks cut without their header pages,
 // which pass the header check and which the decoder cannot open, and one
@@ -304,7 +279,7 @@ TEST_F(AudioManager, RandomMusicFindsAPlayableTrackAmongUnopenableOnes)
     }
     AudioHooks::setMusicMakerForTesting({}); // the client's own music objects
     Audio::setMusicVolume(50);
-    ManagerLibraryErrors errors;
+    testsupport::LibraryErrorsCapture errors;
     const auto playing = [] {
         const auto* current = dynamic_cast<const CVAClient::AudioMusic*>(Audio::getCurrentMusic());
         return current != nullptr && current->isOpened() ? current->getName() : std::string();

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -559,11 +562,44 @@ TEST(Id3v2, HostileFilesGiveEmptyOrPartialTags)
         const mpg123::Tags tags = mpg123::readTags(path);
         if (tags.id3v2)
             (void)tags.id3v2->toAString("\n", true);
+        // A tag declared larger than the decoder is let hold gives no tags.
+        if (std::string(file.name) == "huge.mp3") {
+            EXPECT_EQ(tags.id3v1, nullptr);
+            EXPECT_EQ(tags.id3v2, nullptr);
+        }
+        if (std::string(file.name) == "bigtag.mp3") {
+            ASSERT_NE(tags.id3v2, nullptr);
+            EXPECT_TRUE(tags.id3v2->present);
+        }
     }
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("mpg123::readTags() @ID3v2: Tag size above 16777216 Bytes declared in"), std::string::npos)
-        << errors;
-    EXPECT_TRUE(mpg123::declaresOversizedTag(folder / "huge.mp3"));
-    EXPECT_FALSE(mpg123::declaresOversizedTag(folder / "highbit.mp3"));
-    EXPECT_FALSE(mpg123::declaresOversizedTag(folder / "bigtag.mp3"));
+    // Failures show only in the results, never as text.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// The tag size is checked on the descriptor the decoder reads: the file is
+// opened once.
+TEST(Id3v2, TagsAreReadThroughOneOpenOfTheFile)
+{
+    testsupport::TempFolder folder("corvessa_id3open");
+    const std::string path = folder / "tagged.mp3";
+    testsupport::writeBytes(path, fullTag(3) + testsupport::audio::silentFrames(10, false));
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    // Each close between two opens keeps them two events (the kernel merges
+    // like events that follow each other unread).
+    ASSERT_GE(inotify_add_watch(watcher, path.c_str(), IN_OPEN | IN_CLOSE), 0);
+    const mpg123::Tags tags = mpg123::readTags(path);
+    ASSERT_NE(tags.id3v2, nullptr);
+    EXPECT_TRUE(tags.id3v2->present);
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got = read(watcher, events, sizeof events); got > 0; got = read(watcher, events, sizeof events))
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if ((event->mask & IN_OPEN) != 0)
+                ++opens;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    close(watcher);
+    EXPECT_EQ(opens, 1);
 }

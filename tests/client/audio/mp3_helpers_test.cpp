@@ -78,7 +78,6 @@ TEST(Mp3Helpers, OnlyARegularFileWithinTheBoundIsOpened)
         const std::string path = folder / "odd.mp3";
         ASSERT_NO_FATAL_FAILURE(testsupport::putInPlace(path, stand, off_t{mpg123::maxFileBytes} + 1));
         EXPECT_FALSE(mpg123::isMp3File(path));
-        EXPECT_FALSE(mpg123::declaresOversizedTag(path));
         bool ran = false;
         mpg123::withFileHandle(path, [&ran](mpg123_handle*) { ran = true; }, mpg123::fileFlags);
         EXPECT_FALSE(ran);

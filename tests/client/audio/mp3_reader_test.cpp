@@ -6,6 +6,7 @@
 #include "client/audio/sfex/mpg123_helpers.h"
 #include "client/audio/sfex/sound_file_reader_mpg123.h"
 #include "support/audio/audio_sources.h"
+#include "support/library_errors_capture.h"
 #include "support/silent_audio.h"
 #include "support/temp_folder.h"
 
@@ -14,7 +15,6 @@
 #include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Audio/SoundFileFactory.hpp>
-#include <SFML/System/Err.hpp>
 #include <SFML/System/MemoryInputStream.hpp>
 #include <gtest/gtest.h>
 
@@ -34,29 +34,20 @@ namespace {
 
 std::string readerFixture(const std::string& name) { return std::string(AUDIO_FIXTURES) + "/" + name; }
 
-// Standard error of the block, as text: the reader's lines and SFML's.
+// Standard error of the block, as text: the reader's lines and SFML's, the
+// latter through the error stream's owner.
 class ErrorCapture {
 public:
-    ErrorCapture() : old_(std::cerr.rdbuf(text_.rdbuf())), oldSfml_(sf::err().rdbuf(text_.rdbuf())) {}
-    ~ErrorCapture()
-    {
-        std::cerr.rdbuf(old_);
-        sf::err().rdbuf(oldSfml_);
-    }
-    std::string text() const { return text_.str(); }
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(text_.str());
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    ErrorCapture() : old_(std::cerr.rdbuf(library_.buffer())) {}
+    ~ErrorCapture() { std::cerr.rdbuf(old_); }
+    ErrorCapture(const ErrorCapture&) = delete;
+    ErrorCapture& operator=(const ErrorCapture&) = delete;
+    std::string text() const { return library_.text(); }
+    std::vector<std::string> lines() const { return library_.lines(); }
 
 private:
-    std::ostringstream text_;
+    testsupport::LibraryErrorsCapture library_;
     std::streambuf* old_;
-    std::streambuf* oldSfml_;
 };
 
 // The reader registered for the test's life.

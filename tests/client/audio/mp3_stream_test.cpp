@@ -76,7 +76,10 @@ static std::vector<std::string> streamLines(const std::vector<std::string>& line
     return picked;
 }
 
-TEST(Mp3Stream, MissingFileFailsWithOneLine)
+// A missing file: the open fails, the stream writes one line of its own,
+// the last on standard error (the decoder's notes come before it), and it
+// stays stopped with nothing to deliver.
+TEST(Mp3Stream, MissingFileFailsWithOneLineOfItsOwnLast)
 {
     DrivenStream stream;
     testing::internal::CaptureStderr();

@@ -6,22 +6,20 @@
 #include "client/audio/audio_music.h"
 #include "client/audio/sfex/sound_file_reader_mpg123.h"
 #include "client/runtime/log.h"
-#include "platform/library_errors.h"
 #include "support/audio/sound_bytes.h"
 #include "support/client_log_capture.h"
+#include "support/library_errors_capture.h"
 #include "support/temp_folder.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Audio/SoundFileFactory.hpp>
-#include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -170,27 +168,6 @@ TEST(SoundHeaderRoad, CutTracksAndFreeFormatSoundsArePlayed)
 
 namespace {
 
-// SFML's own error stream, captured while it lives.
-class LibraryErrorsCapture {
-public:
-    LibraryErrorsCapture() { platform::LibraryErrors::setDestination(text_.rdbuf()); }
-    ~LibraryErrorsCapture() { platform::LibraryErrors::setDestination(nullptr); }
-    LibraryErrorsCapture(const LibraryErrorsCapture&) = delete;
-    LibraryErrorsCapture& operator=(const LibraryErrorsCapture&) = delete;
-    // How often the text occurs.
-    std::size_t count(const std::string& text) const
-    {
-        const std::string all = text_.str();
-        std::size_t n = 0;
-        for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size()))
-            ++n;
-        return n;
-    }
-
-private:
-    std::ostringstream text_;
-};
-
 // The pages of a ten-second Ogg tone from a quarter into it, without the
 // stream's header pages: an Ogg stream the decoder cannot open.
 std::string oggWithoutHeaders(const std::string& scratchPath)
@@ -260,7 +237,7 @@ TEST(SoundHeaderRoad, ATrackTheDecoderCannotOpenIsTriedOnce)
     const std::string path = folder / "cut.ogg";
     testsupport::writeBytes(path, oggWithoutHeaders(folder / "whole.ogg"));
     ASSERT_EQ(CVAClient::SoundHeader::refusalOfMusic(path), "");
-    LibraryErrorsCapture errors;
+    testsupport::LibraryErrorsCapture errors;
     for (int i = 0; i < 5; ++i) {
         CVAClient::AudioMusic music("m", 1, path);
         EXPECT_FALSE(music.isOpened());

@@ -5,6 +5,7 @@
 #include "client/chat/chat_window_commands.h"
 #include "client/config/dynamic_groups.h"
 #include "platform/message_box.h"
+#include "support/client_log_capture.h"
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -235,6 +236,9 @@ TEST_F(ChatThreads, SecondThreadedCommandIsRefusedUntilTheFirstEnds)
     ASSERT_EQ(live.size(), 1u);
     EXPECT_EQ(live[0], blocking);
 
+    // The box is the dispatcher's only message: emptying the list, the
+    // attempts and the giving up write nothing to the client's log.
+    testsupport::ClientLogCapture log;
     EXPECT_EQ(ChatFactory::destroy(2, 0), 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Error");
@@ -245,6 +249,7 @@ TEST_F(ChatThreads, SecondThreadedCommandIsRefusedUntilTheFirstEnds)
     EXPECT_EQ(ChatFactory::destroy(30, 10), 0);
     EXPECT_TRUE(ChatFactory::liveCommandsForTesting().empty());
     EXPECT_TRUE(bodyEntered.load());
+    EXPECT_EQ(log.texts(), std::vector<std::string>{});
 }
 
 TEST_F(ChatThreads, BodyThatThrowsLowersTheFlagAndIsReported)

@@ -138,19 +138,39 @@ TEST_F(ChatFilters, RegularExpressionsAreTriedOnLinesUpToTheirBoundOnly)
         EXPECT_EQ(applyChatFilters(row.text, row.kind), row.dropped) << row.text.size();
 }
 
-// A missing filter file loads no filter and says so in the log, besides the
-// count of the load.
-TEST_F(ChatFilters, AMissingFileIsLoggedAndLoadsNoFilter)
+// A missing filter file loads no filter; the count of the load is the only
+// line it leaves in the log.
+TEST_F(ChatFilters, AMissingFileLoadsNoFilterAndLogsOnlyTheCount)
 {
     ::unlink((folder / "Data/ChatFilters.ini").c_str());
     loadChatFilters();
     EXPECT_TRUE(chatFiltersForTesting().empty());
     EXPECT_FALSE(applyChatFilters("Buy gold now", Target::Text));
-    const std::vector<std::string> expected = {
-        "CVA.Filter.Warning> Failed to read chat filters from '" + chatFilterFilePath() + "'\r\n",
-        "CVA.Client.Info> Loaded 0 filters.\r\n"};
+    const std::vector<std::string> expected = {"CVA.Client.Info> Loaded 0 filters.\r\n"};
     EXPECT_EQ(logged(), expected);
     EXPECT_TRUE(recorder.printed().empty());
+}
+
+// Unloading at exit empties the list but leaves the filters counted as
+// loaded: a later load reads nothing, and the reload of the filter command
+// still reads the file.
+TEST_F(ChatFilters, UnloadEmptiesTheListAndKeepsThemLoaded)
+{
+    loadChatFilters();
+    ASSERT_TRUE(applyChatFilters("Buy gold now", Target::Text));
+    unloadChatFilters();
+    EXPECT_TRUE(chatFiltersForTesting().empty());
+    EXPECT_FALSE(applyChatFilters("Buy gold now", Target::Text));
+    {
+        std::lock_guard<std::mutex> guard(logLock);
+        logLines.clear();
+    }
+    loadChatFilters();
+    EXPECT_TRUE(chatFiltersForTesting().empty());
+    EXPECT_EQ(logged(), std::vector<std::string>{});
+    run("/filter reload");
+    EXPECT_EQ(recorder.printed().back(), "Green: Loaded 6 chat filters!");
+    EXPECT_TRUE(applyChatFilters("Buy gold now", Target::Text));
 }
 
 TEST_F(ChatFilters, FilterCommandListsEnablesAndDisables)
@@ -453,7 +473,7 @@ TEST_F(ChatFilters, CostlyFiltersAreRefusedAndNeverMatch)
             std::lock_guard<std::mutex> guard(logLock);
             logLines.clear();
         }
-        unloadChatFilters();
+        resetChatFiltersForTesting();
         if (std::string(road) == "start") {
             loadChatFilters();
         } else {

@@ -35,7 +35,7 @@ inline void resetChat()
     testsupport::ChatRecorder::waitIdle();
     CVAClient::chatPump();
     CVAClient::ChatFactory::destroy(0, 0);
-    CVAClient::unloadChatFilters();
+    CVAClient::resetChatFiltersForTesting();
     CVAClient::Configurator::destroy();
     CVAClient::resetChatServerLinesForTesting();
     CVAClient::setChatHooks(CVAClient::defaultChatHooks());

@@ -255,6 +255,51 @@ TEST_F(MiscSegments, BuffDefinitionsAreKeptByPsiId)
     free_records(buff_definitions);
 }
 
+// The psi ids of the definition list, first to last.
+static std::vector<std::int32_t> definitionIds()
+{
+    std::vector<std::int32_t> ids;
+    for (const ShipBuf* definition = buff_definitions; definition != nullptr; definition = definition->next)
+        ids.push_back(definition->psi_id);
+    return ids;
+}
+
+// A cleared definition keeps its place under psi id 0; a psi id the list
+// does not hold gets a new definition first in the list.
+TEST_F(MiscSegments, ANewPsiIdGoesFirstInTheList)
+{
+    dispatch(36, misc(6, 5, 4, 30, 0));
+    dispatch(36, misc(6, 6, 4, 30, 0));
+    dispatch(36, misc(6, 5, 4, 0, 1));
+    EXPECT_EQ(definitionIds(), (std::vector<std::int32_t>{6, 0}));
+    dispatch(36, misc(6, 7, 3, 30, 0));
+    EXPECT_EQ(definitionIds(), (std::vector<std::int32_t>{7, 6, 0}));
+    ASSERT_NE(find_buff_definition(7), nullptr);
+    EXPECT_EQ(find_buff_definition(7)->img_id, 3);
+    EXPECT_EQ(find_buff_definition(7)->time, 30);
+    EXPECT_EQ(find_buff_definition(7)->name, "");
+    ASSERT_NE(find_buff_definition(0), nullptr);
+    EXPECT_EQ(find_buff_definition(0)->curse, 1);
+    free_records(buff_definitions);
+}
+
+// Psi id 0 is a psi id like any other: its definition takes the picture,
+// the time and the curse, and a time of 0 clears it.
+TEST_F(MiscSegments, PsiIdZeroIsDefinedLikeAnyOther)
+{
+    dispatch(36, misc(6, 0, 4, 30, 1));
+    ASSERT_EQ(definitionIds(), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(buff_definitions->img_id, 4);
+    EXPECT_EQ(buff_definitions->time, 30);
+    EXPECT_EQ(buff_definitions->curse, 1);
+    dispatch(36, misc(6, 0, 4, 0, 0));
+    ASSERT_EQ(definitionIds(), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(buff_definitions->img_id, 0);
+    EXPECT_EQ(buff_definitions->time, 0);
+    EXPECT_EQ(buff_definitions->curse, 0);
+    free_records(buff_definitions);
+}
+
 // --- Texts -------------------------------------------------------------------------------------
 
 TEST_F(MiscSegments, NoticesKeepTheirFirst99Characters)

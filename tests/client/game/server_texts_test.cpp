@@ -280,29 +280,46 @@ TEST_F(ServerTexts, LocalChatBubblesAndLines)
 }
 
 // A ship that moved in says something before its details come: it has no
-// name yet, so the brackets stay empty; once the detail segment came the
-// line carries its name.
-TEST_F(ServerTexts, LocalChatBeforeTheDetailsShowsAnEmptyName)
+// name yet, and the ignore check of its empty name finds the first free
+// slot, so the line is dropped, bubble and all. Only a full ignore list has
+// no free slot, and then the line shows with empty brackets. Once the detail
+// segment came the line carries its name.
+TEST_F(ServerTexts, LocalChatBeforeTheNameIsDroppedWhileAnIgnoreSlotIsFree)
 {
+    CVAClient::Configurator::populateIgnores();
     place(1, 1, 300, 300).name = "Me";
     dispatch(22, wire::u16(9) + wire::u16(300) + wire::u16(300) + wire::u16(0) + wire::u16(300) + wire::u16(300)
                      + wire::u8(0) + wire::u8(0));
     const std::int32_t slot = find_gid(9);
     ASSERT_GT(slot, 0);
-    ASSERT_EQ(ships[static_cast<std::size_t>(slot)].name, "");
+    Ship& ship = ships[static_cast<std::size_t>(slot)];
+    ASSERT_EQ(ship.name, "");
 
     dispatch(20, wire::u16(9) + "Hello, pilot.");
-    EXPECT_EQ(gametest::logLine(), "[] Hello, pilot.");
+    dispatch(20, wire::u16(9) + "a#b");
+    dispatch(20, wire::u16(9) + "!");
+    EXPECT_TRUE(gametest::logLines().empty());
+    EXPECT_EQ(ship.chat_text, "");
+    EXPECT_EQ(ship.chat_age, 0);
+
+    std::vector<std::string> names;
+    for (int i = 0; i < 50; ++i) {
+        names.push_back("PILOT" + std::to_string(i));
+        ASSERT_TRUE(CVAClient::Configurator::addIgnore(names.back()));
+    }
     dispatch(20, wire::u16(9) + "a#b");
     EXPECT_EQ(gametest::logLine(), "[] a#b");
+    for (const std::string& name : names)
+        EXPECT_TRUE(CVAClient::Configurator::removeIgnore(name));
 
     std::string name = "RAIDER";
     name.resize(32, '\0');
     dispatch(18, wire::u16(9) + wire::u32(0) + wire::u32(0) + wire::u8(1) + wire::u8(1) + name + wire::u16(3)
                      + wire::u16(0) + wire::u16(0) + wire::u8(0));
-    ASSERT_EQ(ships[static_cast<std::size_t>(slot)].name, "Raider");
+    ASSERT_EQ(ship.name, "Raider");
     dispatch(20, wire::u16(9) + "Hello, pilot.");
     EXPECT_EQ(gametest::logLine(), "[Raider] Hello, pilot.");
+    EXPECT_EQ(ship.chat_text, "Hello, pilot.");
 }
 
 TEST_F(ServerTexts, IgnoredSendersStaySilent)
@@ -316,8 +333,10 @@ TEST_F(ServerTexts, IgnoredSendersStaySilent)
     dispatch(20, wire::u16(9) + "hi");
     text(33, "[Raider] psst");
     EXPECT_TRUE(gametest::logLines().empty());
+    // A ship without a name yet: its empty name finds a free ignore slot.
     dispatch(20, wire::u16(10) + "hello");
-    EXPECT_EQ(nameless.chat_text, "hello");
+    EXPECT_EQ(nameless.chat_text, "");
+    EXPECT_TRUE(gametest::logLines().empty());
 
     text(33, "[] x");
     EXPECT_EQ(gametest::logLine(), "[] x");

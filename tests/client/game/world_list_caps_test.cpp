@@ -176,7 +176,8 @@ TEST_F(WorldListCaps, AMillionFreshKeysOfEachKindStopAtTheCap)
 }
 
 // A million clearings of ids the client never knew leave one blank
-// definition; definitions set and cleared in turns stay one record too.
+// definition; definitions set and cleared in turns stay one record too: of
+// two cleared definitions only the first is ever found again.
 TEST_F(WorldListCaps, ClearedBuffDefinitionsStayOneRecord)
 {
     const auto misc6 = [](std::int64_t psi, std::int64_t time) {
@@ -193,24 +194,27 @@ TEST_F(WorldListCaps, ClearedBuffDefinitionsStayOneRecord)
         misc6(n % 65535 + 1, 0);
     }
     EXPECT_EQ(listLength(buff_definitions), 1u);
+    // A new id goes first, before the cleared definition.
     misc6(7, 30);
+    EXPECT_EQ(listLength(buff_definitions), 2u);
     ASSERT_NE(find_buff_definition(7), nullptr);
+    EXPECT_EQ(buff_definitions, find_buff_definition(7));
     EXPECT_EQ(find_buff_definition(7)->time, 30);
     EXPECT_EQ(find_buff_definition(7)->img_id, 4);
-    EXPECT_EQ(find_buff_definition(0), nullptr);
+    EXPECT_NE(find_buff_definition(0), nullptr);
     // A known definition cleared keeps its place; set again it is found anew.
     dispatchBytes(38, u16(5) + u16(8) + "Shield Wall" + std::string(1, '\0'));
     misc6(8, 0);
     misc6(8, 30);
-    EXPECT_EQ(listLength(buff_definitions), 2u);
+    EXPECT_EQ(listLength(buff_definitions), 3u);
     EXPECT_EQ(find_buff_definition(8)->name, "");
 }
 
-// A server that sends psi id 0 (the key of the cleared definitions) with a
-// picture or a time, between clearings of ids the client never knew: the
-// cleared definitions are still taken again, so the list stays one record,
-// and a ship's buff under psi id 0 still shows its picture.
-TEST_F(WorldListCaps, PsiIdZeroHidesNoClearedDefinition)
+// A server that sends psi id 0 (the key of the cleared definitions too) with
+// a picture or a time, between clearings of ids the client never knew: the
+// list stays one record and never reaches its cap, and a ship's buff under
+// psi id 0 shows its picture.
+TEST_F(WorldListCaps, PsiIdZeroBetweenClearingsKeepsTheListShort)
 {
     const auto misc6 = [](std::int64_t psi, std::int64_t picture, std::int64_t time) {
         dispatchBytes(36, std::string(1, '\x06') + u16(psi) + u16(picture) + u16(time) + u16(0) + u16(0));
@@ -235,10 +239,11 @@ TEST_F(WorldListCaps, PsiIdZeroHidesNoClearedDefinition)
         }
         EXPECT_LE(listLength(buff_definitions), 1u);
         EXPECT_EQ(linesNaming(log.texts("Message"), "buff definitions"), 0u);
-        // A new id still takes the cleared record.
+        // A new id goes first, before the cleared record.
         misc6(9, 3, 30);
-        EXPECT_LE(listLength(buff_definitions), 1u);
+        EXPECT_LE(listLength(buff_definitions), 2u);
         ASSERT_NE(find_buff_definition(9), nullptr);
+        EXPECT_EQ(buff_definitions, find_buff_definition(9));
         EXPECT_EQ(find_buff_definition(9)->img_id, 3);
     }
     // The buff under psi id 0 is on the ship with its picture.

@@ -738,6 +738,7 @@ TEST_F(HelpLinkRoad, ALinkInTheFrameThatClosesHelpAndSlashHelpOfNoPage)
 
 TEST(HelpMacros, ExpandInTableOrder)
 {
+    using namespace std::string_literals;
     StatusWorld& world = statusWorld();
     const StatusWorld saved = world;
     std::string name = "{characterName}[&cquit]";
@@ -750,24 +751,29 @@ TEST(HelpMacros, ExpandInTableOrder)
     node.id = 1;
     node.depth = 0;
     node.label = "Map";
-    node.title = "Help > {nodeId}";
+    // The title names a macro before it in the table, left as it stands, and
+    // one after it, expanded in its turn.
+    node.title = "Help > {nodeId} > {nodeTooltip}";
+    node.tooltip = "Tip";
     node.count = 5;
     node.pages = 3;
     const std::pair<std::string, std::string> rows[] = {
-        {"no macros \xff\x00 here", "no macros \xff\x00 here"},
+        // Whole strings: a plain literal would end the row at its NUL.
+        {"no macros \xff\x00 here"s, "no macros \xff\x00 here"s},
         {"{nodeLabel} {nodeId} {nodeIndent}", "Map 1 0"},
         {"[{teamModerators}]", "[]"},
         {"{teamAll}", "'Tobrin', 'Merrow', 'Velmara', 'Pardo', 'Onsel', 'Quillan', 'Brisa', 'Ashgrove'"},
         {"{characterAge}", "{characterAge}"},
         {"{characterName}", "{characterName}[ &cquit]"},
         {"{characterRace} {characterLevel}", "(unknown) 0"},
-        {"{nodeTitle}", "Help > {nodeId}"},
+        {"{nodeTitle}", "Help > {nodeId} > Tip"},
         {"{nodeFilePath} {nodeFileSize}", "(unknown) 0.00 Byte"},
         {"{nodeCount}/{nodePages}", "5/3"},
         {"{", "{"},
     };
+    ASSERT_EQ(rows[0].first.size(), 17u);
     for (const auto& [text, expected] : rows)
-        EXPECT_EQ(expandHelpMacros(text, node), expected) << text;
+        EXPECT_EQ(expandHelpMacros(text, node), expected) << testing::PrintToString(text);
     const std::string overview = expandHelpMacros("{debugMacros}", node);
     EXPECT_EQ(overview.rfind("Debug macros:\n=============\ncharacterBank = \"", 0), 0u);
     EXPECT_NE(overview.find("\ndebugMacros = \"(this)\"\n"), std::string::npos);

@@ -152,21 +152,24 @@ TEST_F(ItemEditorOnHud, CombinedExportsKeepOneHeader)
     EXPECT_EQ(window->buildItem()->id, 124);
 }
 
-// The combined export never appends through a link nor waits on a FIFO in
-// its place: it says it failed, and what stands there stays as it was.
+// The combined export never appends through a link nor into a second name
+// of a user's file (a hard link), nor waits on a FIFO in its place: it says
+// it failed, and what stands there stays as it was.
 TEST_F(ItemEditorOnHud, CombinedExportIntoALinkOrAFifoFails)
 {
     testsupport::TempFolder user("item_editor_user");
     testsupport::writeBytes(user / "precious", "precious");
     ASSERT_TRUE(std::filesystem::create_directory(folder.path() + "/Editor"));
     const std::string path = editorPath("items.txt");
-    for (const bool link : {true, false}) {
-        SCOPED_TRACE(link ? "a link" : "a FIFO");
+    for (const char* stand : {"a link", "a FIFO", "a second name"}) {
+        SCOPED_TRACE(stand);
         std::filesystem::remove(path);
-        if (link)
+        if (std::string(stand) == "a link")
             std::filesystem::create_symlink(user / "precious", path);
-        else
+        else if (std::string(stand) == "a FIFO")
             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_hard_link(user / "precious", path);
         showLaser();
         clear_text_log();
         editor->exportItem(true);
@@ -209,15 +212,29 @@ TEST_F(ItemEditorOnHud, ImportMessages)
     }
 }
 
-TEST_F(ItemEditorOnHud, ExportRefusesNamesThatWouldBreakTheLine)
+// A tab or a line break in the name would shift the line's columns or split
+// it: the export says so, and neither file changes.
+TEST_F(ItemEditorOnHud, ExportRefusesNamesThatWouldBreakTheLineAndSaysWhy)
 {
     showLaser();
-    window->inputByName("Name")->setText("La\tser");
-    editor->exportItem(false);
-    const std::string path = editorPath("item.123.txt");
-    EXPECT_FALSE(Trellum::fileExists(path));
-    EXPECT_EQ(testsupport::logLines(), (std::vector<std::string>{"Failed to write '" + path + "' file!"}));
-    EXPECT_TRUE(opened.empty());
+    editor->exportItem(true);
+    const std::string combined = editorPath("items.txt");
+    const std::string before = Trellum::readFile(combined);
+    for (const char* name : {"La\tser", "La\nser", "La\rser"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        window->inputByName("Name")->setText(name);
+        for (const bool intoCombined : {false, true}) {
+            clear_text_log();
+            editor->exportItem(intoCombined);
+            const std::string path = intoCombined ? combined : editorPath("item.123.txt");
+            EXPECT_EQ(testsupport::logLines(),
+                      (std::vector<std::string>{"Item name contains a tab or a line break, not exported to '" + path
+                                                + "'!"}));
+        }
+        EXPECT_FALSE(Trellum::fileExists(editorPath("item.123.txt")));
+        EXPECT_EQ(Trellum::readFile(combined), before);
+    }
+    EXPECT_EQ(opened.size(), 1u) << "only the first export opened its file";
 }
 
 TEST_F(ItemEditorOnHud, ExportIntoAnEditorThatIsAFileFails)

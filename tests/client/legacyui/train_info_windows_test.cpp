@@ -4,6 +4,7 @@
 #include "client/gui/gui_keyboard.h"
 #include "client/legacyui/gui_widget_button.h"
 #include "client/legacyui/gui_widget_registry.h"
+#include "client/legacyui/gui_widget_text.h"
 #include "client/legacyui/gui_window_info.h"
 #include "client/legacyui/gui_window_manager.h"
 #include "client/legacyui/gui_window_train.h"
@@ -85,8 +86,9 @@ TEST_F(TrainWindow, RaisesStopAtThePointsAndTheCap)
     for (const Case& c : {Case{"a plain step", 10, 100, 5, 0, 1, 1}, Case{"shift", 10, 100, 50, 0, 10, 10},
                           Case{"three points left", 10, 100, 5, 2, 10, 3}, Case{"no points left", 10, 100, 5, 5, 1, 0},
                           Case{"at the cap", 95, 100, 50, 0, 10, 5}, Case{"above the cap", 120, 100, 50, 0, 1, 0},
-                          Case{"negative points", 10, 100, -4, 0, 1, 0},
-                          Case{"spent above the points", 10, 100, 3, 8, 10, 0}})
+                          Case{"negative points", 10, 100, -4, 0, 1, -4},
+                          Case{"spent above the points", 10, 100, 3, 8, 10, -5},
+                          Case{"spent above the points, above the cap", 120, 100, 3, 8, 1, -5}})
         EXPECT_EQ(CVClient::trainRaise(c.value, c.cap, c.points, c.spent, c.step), c.amount) << c.what;
 
     skills[44] = 40;
@@ -132,7 +134,7 @@ TEST_F(TrainWindow, RowsOnlyForTrainableSkillsAndStatsOnlyWithPoints)
     skill_potentials[1] = 10;  // Defense: right column
     skill_potentials[6] = 10;  // Mining: never
     skill_potentials[3] = 200; // too high
-    skill_potentials[4] = -1;  // below 1
+    skill_potentials[4] = -1;  // not 0 and below 200: a row like any other
     skill_potentials[5] = 199;
     skills[0] = 15;
     train->pendingSkills[0] = 2;
@@ -142,12 +144,17 @@ TEST_F(TrainWindow, RowsOnlyForTrainableSkillsAndStatsOnlyWithPoints)
     EXPECT_EQ(train->plusButtons[0]->x, 270);
     EXPECT_EQ(train->plusButtons[0]->y, 38);
     EXPECT_EQ(train->plusButtons[1]->x, 550);
-    EXPECT_EQ(train->plusButtons[5]->y, 56) << "the third row goes left again";
+    EXPECT_EQ(train->plusButtons[4]->x, 270) << "the third row goes left again";
+    EXPECT_EQ(train->plusButtons[4]->y, 56);
+    EXPECT_EQ(train->plusButtons[5]->x, 550);
+    EXPECT_EQ(train->plusButtons[5]->y, 56);
     EXPECT_FALSE(train->plusButtons[6]->visible);
     EXPECT_FALSE(train->plusButtons[3]->visible);
-    EXPECT_FALSE(train->plusButtons[4]->visible);
-    EXPECT_EQ(train->currentTexts[0], "1.7");
-    EXPECT_EQ(train->maximumTexts[0], "10.0");
+    EXPECT_TRUE(train->plusButtons[4]->visible);
+    EXPECT_EQ(train->maximumTexts[4]->text, "-1.0");
+    EXPECT_EQ(train->currentTexts[0]->text, "1.7");
+    EXPECT_EQ(train->maximumTexts[0]->text, "10.0");
+    EXPECT_FALSE(train->currentTexts[6]->visible);
     EXPECT_FALSE(train->statPlusButtons[0]->visible) << "no stat points: no stat row, even with pending ones";
     bool red = false;
     for (const CanvasCall& call : calls("text"))
@@ -156,6 +163,67 @@ TEST_F(TrainWindow, RowsOnlyForTrainableSkillsAndStatsOnlyWithPoints)
     skills[43] = 3;
     train->draw(0.0f, 0, 0);
     EXPECT_TRUE(train->statPlusButtons[2]->visible);
+}
+
+// Points the server took away after some were pending: the next plus press
+// gives back what is spent beyond them, from the pressed skill.
+TEST_F(TrainWindow, APlusAfterTheServerLoweredThePointsGivesBackWhatIsSpentBeyondThem)
+{
+    skills[44] = 10;
+    skill_potentials[1] = 50;
+    skill_potentials[2] = 50;
+    for (int i = 0; i < 5; ++i)
+        CVClient::train_points_clicked(3);
+    ASSERT_EQ(train->developmentSpent, 5);
+    skills[44] = 2;
+    CVClient::train_points_clicked(3);
+    EXPECT_EQ(train->pendingSkills[2], 2);
+    EXPECT_EQ(train->developmentSpent, 2);
+    CVClient::train_points_clicked(3);
+    EXPECT_EQ(train->pendingSkills[2], 2) << "nothing left to add";
+
+    // The same on a skill with nothing pending takes it below 0, and its
+    // minus press brings both back.
+    skills[44] = 0;
+    CVClient::train_points_clicked(2);
+    EXPECT_EQ(train->pendingSkills[1], -2);
+    EXPECT_EQ(train->developmentSpent, 0);
+    CVClient::train_points_clicked(-2);
+    EXPECT_EQ(train->pendingSkills[1], 0);
+    EXPECT_EQ(train->developmentSpent, 2);
+}
+
+// Each row's maximum and current values are the window's own text widgets,
+// centred in its width: the draw fills and places them, and the next draw
+// of the window shows them.
+TEST_F(TrainWindow, RowValuesAreChildTextsCentredInTheWindowsWidth)
+{
+    for (std::size_t k = 0; k < CVClient::GuiWindowTrain::skillRows; ++k) {
+        EXPECT_EQ(train->maximumTexts[k]->parent, train);
+        EXPECT_EQ(train->currentTexts[k]->parent, train);
+        EXPECT_EQ(train->maximumTexts[k]->drawMode, 1);
+        EXPECT_EQ(train->currentTexts[k]->color, sf::Color(50, 220, 50));
+    }
+    skill_potentials[0] = 10;
+    skills[0] = 15;
+    skill_potentials[1] = 12;
+    skills[1] = 30;
+    train->pendingSkills[1] = 2;
+    train->x = 100;
+    train->y = 50;
+    train->draw(0.0f, 0, 0);
+    EXPECT_EQ(train->maximumTexts[1]->x, 135);
+    EXPECT_EQ(train->currentTexts[1]->x, 199);
+    EXPECT_EQ(train->currentTexts[1]->y, 40);
+    drawn.clear();
+    train->draw(0.0f, 0, 0);
+    std::vector<std::string> shown;
+    for (const CanvasCall& call : calls("textCenteredIn")) {
+        if (call.w == 650)
+            shown.push_back(call.text + " " + std::to_string(call.x) + "," + std::to_string(call.y) + " "
+                            + std::to_string(call.colour.r));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"10.0 -45,90 50", "1.5 20,90 50", "12.0 235,90 200", "3.2 299,90 200"}));
 }
 
 // --- Information list ----------------------------------------------------------------------

@@ -144,7 +144,8 @@ TEST_F(RealTimers, DumpWithoutItsFolderWritesNothing)
     EXPECT_EQ(CVAClient::realTimerCount("NoFolder"), 1);
 }
 
-// The report and the dump never write through a link nor wait on a FIFO.
+// The report and the dump never write through a link nor into a second
+// name of a user's file (a hard link), nor wait on a FIFO.
 TEST_F(RealTimers, TimerFilesAreNeverWrittenThroughALinkNorWaitedOn)
 {
     testsupport::TempFolder user("real_timer_user");
@@ -152,16 +153,21 @@ TEST_F(RealTimers, TimerFilesAreNeverWrittenThroughALinkNorWaitedOn)
     testsupport::writeBytes(precious, "precious");
     CVAClient::registerRealTimer("Linked", 2);
     CVAClient::registerRealTimer("Piped", 2);
+    CVAClient::registerRealTimer("Named", 2);
     timeOnce("Linked", 1.0, 2.0);
     timeOnce("Piped", 1.0, 2.0);
+    timeOnce("Named", 1.0, 2.0);
     ASSERT_EQ(::mkdir("LOGS", 0755), 0);
     ASSERT_EQ(::symlink(precious.c_str(), "LOGS/Linked.TXT"), 0);
     ASSERT_EQ(::mkfifo("LOGS/Piped.TXT", 0600), 0);
+    ASSERT_EQ(::link(precious.c_str(), "LOGS/Named.TXT"), 0);
     ASSERT_EQ(::symlink(precious.c_str(), (folder_ / "report.txt").c_str()), 0);
     ASSERT_EQ(::mkfifo((folder_ / "piped.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::link(precious.c_str(), (folder_ / "named.txt").c_str()), 0);
 
     CVAClient::writeRealTimer("Linked", folder_ / "report.txt");
     CVAClient::writeRealTimer("Piped", folder_ / "piped.txt");
+    CVAClient::writeRealTimer("Named", folder_ / "named.txt");
     CVAClient::dumpRealTimers("T4");
     EXPECT_EQ(readBytes(precious), "precious");
     struct stat st {};

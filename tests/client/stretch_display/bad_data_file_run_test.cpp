@@ -24,7 +24,7 @@ namespace {
 
 using clientrun::ClientProgram;
 
-enum class BadKind { ZeroLink, RandomLink, Fifo, Socket, Folder, SparseGigabyte };
+enum class BadKind { ZeroLink, RandomLink, Fifo, Socket, Folder, SparseGigabyte, SparseTwoGigabytes, FolderLink };
 
 struct BadFileCase {
     const char* name;
@@ -77,13 +77,18 @@ const std::vector<std::string>& badFilePaths()
     case BadKind::Folder:
         made = ::mkdir(path.c_str(), 0700) == 0;
         break;
-    case BadKind::SparseGigabyte: {
+    case BadKind::SparseGigabyte:
+    case BadKind::SparseTwoGigabytes: {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        made = fd >= 0 && ::ftruncate(fd, off_t(1) << 30) == 0;
+        made = fd >= 0 && ::ftruncate(fd, off_t(1) << (kind == BadKind::SparseGigabyte ? 30 : 31)) == 0;
         if (fd >= 0)
             ::close(fd);
         break;
     }
+    case BadKind::FolderLink:
+        // A link to a folder of the user's, made beside it.
+        made = ::mkdir((path + ".user").c_str(), 0700) == 0 && ::symlink((path + ".user").c_str(), path.c_str()) == 0;
+        break;
     }
     if (!made)
         return ::testing::AssertionFailure() << "cannot make " << path;
@@ -191,5 +196,101 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"Folder", BadKind::Folder, "is not a regular file"},
                       BadFileCase{"SparseGigabyte", BadKind::SparseGigabyte, "is larger than"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
+
+// The registry store ($XDG_CONFIG_HOME/Corvessa/registry/HKEY_CURRENT_USER.reg),
+// which every start reads and writes, with a FIFO, a link to /dev/zero or a
+// sparse two gigabytes in its file's place, or its folder a FIFO or a link
+// to a folder of the user's. The window comes up with an empty store, far
+// below a gigabyte, the log names the refused file once, and the refused
+// thing stands as it was: the start's keys are never saved over it.
+struct StoreCase {
+    const char* name;
+    BadKind kind;
+    bool folder; // in the store folder's place, else in its file's
+    const char* reason;
+};
+
+class RegistryStoreRun : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(RegistryStoreRun, TheWindowComesUpWithAnEmptyStoreAndTheRefusedFileStays)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    testsupport::x::PrivateDisplay server;
+    if (server.name().empty())
+        GTEST_SKIP() << "no Xvfb to start";
+    const StoreCase& row = GetParam();
+    ASSERT_EQ(std::filesystem::symlink_status("/dev/zero").type(), std::filesystem::file_type::character);
+
+    ClientProgram client;
+    const std::string store = client.xdg / "config/Corvessa/registry";
+    const std::string file = store + "/HKEY_CURRENT_USER.reg";
+    const std::string refused = row.folder ? store : file;
+    std::filesystem::create_directories(row.folder ? client.xdg / "config/Corvessa" : store);
+    ASSERT_TRUE(putInPlace(refused, row.kind));
+    const auto typeBefore = std::filesystem::symlink_status(refused).type();
+
+    const pid_t pid = client.start(server.name());
+    const testsupport::x::Connection x(server.name());
+    ASSERT_TRUE(x.isOpen());
+    const unsigned long window = clientrun::waitForGameWindow(x, pid);
+    const bool listed = window != 0 && clientrun::waitUntil(pid, [&] {
+        for (const std::string& line : client.infoLines("launcher"))
+            if (line.rfind("Found ", 0) == 0)
+                return true;
+        return false;
+    });
+    const long peak = peakResidentKiB(pid);
+    if (!listed) {
+        ClientProgram::wait(pid, std::chrono::seconds(0));
+        FAIL() << "no launcher came\n" << client.error() << clientrun::combinedLog(client);
+    }
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 1024L * 1024) << "peak resident KiB";
+    const int status = clientrun::quitThroughTheQuitWindow(x, window, pid);
+    client.expectCleanEndWithoutPatcher(status);
+
+    // Named once, with the reason.
+    std::size_t named = 0;
+    for (const std::string& line : clientrun::splitLines(clientrun::combinedLog(client)))
+        if (line.find("\"" + refused + "\"") != std::string::npos && line.find(row.reason) != std::string::npos)
+            ++named;
+    EXPECT_EQ(named, 1u) << clientrun::combinedLog(client);
+
+    // What stood there stands as it was, and nothing was saved over it nor
+    // into a folder a link names.
+    EXPECT_EQ(std::filesystem::symlink_status(refused).type(), typeBefore);
+    switch (row.kind) {
+    case BadKind::ZeroLink:
+        EXPECT_EQ(std::filesystem::read_symlink(refused).string(), "/dev/zero");
+        break;
+    case BadKind::SparseTwoGigabytes: {
+        struct stat info {};
+        ASSERT_EQ(::stat(refused.c_str(), &info), 0);
+        EXPECT_EQ(info.st_size, off_t(1) << 31);
+        EXPECT_LT(info.st_blocks, 1024) << "the file was written";
+        break;
+    }
+    case BadKind::FolderLink:
+        EXPECT_EQ(testsupport::entryNames(refused + ".user"), std::vector<std::string>{});
+        break;
+    default:
+        break;
+    }
+    EXPECT_EQ(std::filesystem::symlink_status("/dev/zero").type(), std::filesystem::file_type::character);
+    if (!row.folder) {
+        for (const std::string& name : testsupport::entryNames(store))
+            EXPECT_TRUE(name == "HKEY_CURRENT_USER.reg" || name == "registry.lock") << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, RegistryStoreRun,
+    ::testing::Values(StoreCase{"FileFifo", BadKind::Fifo, false, "is not a regular file"},
+                      StoreCase{"FileLinkToDevZero", BadKind::ZeroLink, false, "is a symbolic link"},
+                      StoreCase{"FileSparseTwoGigabytes", BadKind::SparseTwoGigabytes, false, "is larger than"},
+                      StoreCase{"FolderFifo", BadKind::Fifo, true, "is not a folder"},
+                      StoreCase{"FolderLinkToUserFolder", BadKind::FolderLink, true, "is a symbolic link"}),
+    [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,7 +2,8 @@
 // the screen: the built client on a demo data folder logs in through the
 // fake game server, and after each road (the galaxy map toggled twice with
 // "/map", the wizard's galaxy map with the player's blinking point, an item
-// asked for that the server never describes, the group loot
+// asked for that the server never describes, an item whose name holds a tab
+// refused by the editor's Export, the group loot
 // window shown and hidden, About, Help, the item locker and the calculator
 // opened and closed, every window the quick menu reaches, the move cursor
 // over the play area and the pointer over a window) Return, "hello"
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -805,6 +807,46 @@ TEST_F(ChatLineRoads, AnItemTheServerNeverDescribesLeavesTheChatLine)
     quit();
 }
 
+// An item whose name, as the server gives it, holds a tab: the item editor
+// opens on it, and its Export writes no file, whose columns the tab would
+// shift, but says why in a red line of the chat log. Close puts the editor
+// away and the chat line still opens.
+TEST_F(ChatLineRoads, AnItemWhoseNameHoldsATabIsNotExportedAndTheLogSaysWhy)
+{
+    // The item comes with the entry, long before the command asks for it.
+    std::string name = "Bad\tName";
+    name.resize(40, '\0');
+    std::string numbers;
+    for (int i = 0; i < 11; ++i)
+        numbers += wire::u16(0);
+    std::vector<std::string> entry = roadworld::entry();
+    entry.push_back(wire::frame(wire::segment(27, wire::u32(12) + wire::u8(1) + name + wire::u8(1) + wire::u8(2)
+                                                      + wire::u8(0) + numbers + wire::u32(100) + wire::u16(0)
+                                                      + wire::u8(0) + wire::u32(0))));
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld(entry));
+
+    const Shot before = grab();
+    command("/editor item 12");
+    const WindowPicture editor = windowWhen("tab-name-editor", before, {100, 100, 824, 560});
+    ASSERT_TRUE(editor.isAWindow()) << "/editor item 12 opened no item editor";
+    const Area chatLog{29, 540, 500, 190};
+    const auto red = [&](const Shot& s) {
+        return s.count(chatLog, [](sf::Color c) { return c.r >= 150 && c.g < 80 && c.b < 80; });
+    };
+    const int redBefore = red(editor.shown());
+    // Export, left of Reset and Close on the editor's bottom row.
+    x_->click(window_, editorCloseX - 136, editorCloseY);
+    const Shot refused = shotWhen("tab-name-export", [&](const Shot& s) { return red(s) > redBefore + 100; });
+    EXPECT_GT(red(refused), redBefore + 100) << "no red line in the chat log after Export (see "
+                                                "ChatLineRoads-tab-name-export.png)";
+    EXPECT_FALSE(std::filesystem::exists(client_.program / "Editor/item.12.txt"));
+
+    const Shot closed = goneWhen("tab-name-closed", editor, [&] { x_->click(window_, editorCloseX, editorCloseY); });
+    ASSERT_TRUE(editor.goneFrom(closed)) << "Close left the item editor";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("tab-name"));
+    quit();
+}
+
 TEST_F(ChatLineRoads, GroupLootShownThenHiddenLeavesTheChatLine)
 {
     ASSERT_NO_FATAL_FAILURE(enterTheWorld());
@@ -1261,6 +1303,80 @@ TEST_F(QuickMenuRoads, EveryWindowTheQuickMenuReachesOpensAndClosesAndTheChatLin
         shotWhen("return-held-menu-away", [&](const Shot& s) { return brightIn(s, menuButtons) < lit + 100; });
     ASSERT_LT(brightIn(menuAway, menuButtons), lit + 100) << "Escape left the main menu";
     ASSERT_NO_FATAL_FAILURE(chatsHello("return-held"));
+    quit();
+}
+
+// Train, read back from the screen: the server gives the player Offense at
+// 1.5 of 10 and three development points; Offense's row shows its maximum
+// and current values in green, centred at 180 and 245 pixels in from the
+// window's left. Its plus makes one point pending, and both values turn
+// red with the current one at 1.6. The server then takes the points away,
+// and the next plus gives back the point spent beyond them: the row is
+// green again. Escape closes Train, and the chat line opens after it.
+TEST_F(QuickMenuRoads, TrainShowsASkillsValuesAndAPlusAfterThePointsWereTakenGivesItsPointBack)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const auto skill = [](int kind, int value, int potential) {
+        return wire::segment(75, wire::u8(kind) + wire::u16(value) + wire::u16(value) + wire::u16(potential));
+    };
+    ASSERT_TRUE(game_.sendChunks({wire::frame(skill(0, 15, 10) + skill(44, 3, 0))}));
+
+    // Train stands in the middle of the 1024 x 768 view: 650 x 300 from
+    // (187, 234). Offense is the first row, 40 pixels down.
+    constexpr int trainX = 187, trainY = 234;
+    const Area maximum{trainX + 180 - 20, trainY + 38, 40, 13};
+    const Area current{trainX + 245 - 20, trainY + 38, 40, 13};
+    const Area remaining{trainX + 595 - 20, trainY + 228, 40, 13};
+    const auto green = [](sf::Color c) { return c.g >= 150 && c.r <= 120 && c.b <= 120; };
+    const auto red = [](sf::Color c) { return c.r >= 150 && c.g <= 60 && c.b <= 90; };
+    const auto rowIn = [&](const Shot& s, const std::function<bool(sf::Color)>& colour) {
+        return s.count(maximum, colour) > 15 && s.count(current, colour) > 15;
+    };
+    // Train lets space show through: the shots are compared by their
+    // letters alone, whatever their colour.
+    const auto lettered = [&](sf::Color c) { return green(c) || red(c); };
+    const auto remainingDigit = [](sf::Color c) { return c.b >= 200 && c.r >= 90 && c.r <= 170 && c.g >= 90 && c.g <= 170; };
+    const auto differ = [](const Shot& a, const Shot& b, const Area& area, const std::function<bool(sf::Color)>& test) {
+        int found = 0;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x)
+                found += test(a.at(x, y)) != test(b.at(x, y)) ? 1 : 0;
+        return found;
+    };
+    const Shot before = grab();
+    ASSERT_NO_FATAL_FAILURE(runQuickButton({"Trn", 2, 5}, "train-open"));
+    const WindowPicture train = windowWhen("train", before, {100, 100, 824, 560});
+    ASSERT_TRUE(train.isAWindow()) << "Trn opened no Train";
+    const Shot shown = shotWhen("train-values", [&](const Shot& s) { return rowIn(s, green); });
+    ASSERT_TRUE(rowIn(shown, green)) << "Offense's maximum and current values show no green (see "
+                                        "ChatLineRoads-train-values.png)";
+
+    // Its plus, 270 pixels in.
+    x_->click(window_, trainX + 270 + 6, trainY + 38 + 6);
+    const Shot raised = shotWhen("train-raised", [&](const Shot& s) { return rowIn(s, red); });
+    ASSERT_TRUE(rowIn(raised, red)) << "the plus left Offense's values green (see ChatLineRoads-train-raised.png)";
+    EXPECT_GT(differ(raised, shown, current, lettered), 4) << "the current value stayed 1.5";
+    EXPECT_LE(differ(raised, shown, maximum, lettered), 2) << "the maximum changed with the plus";
+
+    // The points taken away: the remaining count changes from 2 to -1.
+    ASSERT_TRUE(game_.sendChunks({wire::frame(skill(44, 0, 0))}));
+    const auto changedCount = [&](const Shot& s) { return differ(s, raised, remaining, remainingDigit) > 4; };
+    const Shot taken = shotWhen("train-taken", changedCount);
+    ASSERT_TRUE(changedCount(taken)) << "the remaining points never changed (see ChatLineRoads-train-taken.png)";
+    x_->click(window_, trainX + 270 + 6, trainY + 38 + 6);
+    const Shot back = shotWhen("train-given-back", [&](const Shot& s) { return rowIn(s, green); });
+    ASSERT_TRUE(rowIn(back, green)) << "the plus after the points were taken left Offense pending (see "
+                                       "ChatLineRoads-train-given-back.png)";
+    EXPECT_LE(differ(back, shown, current, lettered), 2) << "the current value is not 1.5 again";
+
+    x_->focus(window_);
+    const Area menuButtons{410, 320, 204, 130};
+    const int lit = brightIn(before, menuButtons);
+    x_->tapKey(XK_Escape);
+    const Shot closed = goneWhen("train-closed", train, {}, std::chrono::seconds(20));
+    ASSERT_TRUE(train.goneFrom(closed)) << "Escape left Train";
+    ASSERT_NO_FATAL_FAILURE(putAwayTheMainMenu("train-closed", lit));
+    ASSERT_NO_FATAL_FAILURE(chatsHello("train-closed"));
     quit();
 }
 

@@ -1,7 +1,8 @@
 // The built client started with something other than a regular file in the
 // place of its two log files of the day (the SFML error file and the combined
 // log) or of its log folder: a FIFO, a link to a file of the user's, a link
-// to /dev/null, a folder, a socket; a link or a file for the folder. The
+// to /dev/null, a folder, a socket, a second name (a hard link) of a file of
+// the user's; a link or a file for the folder. The
 // window comes up and the client ends as a player leaves it, nothing is
 // written through a link, what stood there stands as it was, and standard
 // error names each file the run went without.
@@ -24,7 +25,7 @@ namespace {
 
 using clientrun::ClientProgram;
 
-enum class LogStand { Fifo, UserLink, NullLink, Folder, Socket, File, None };
+enum class LogStand { Fifo, UserLink, NullLink, Folder, Socket, File, UserHardLink, None };
 
 const char* logStandReason(LogStand stand)
 {
@@ -34,6 +35,8 @@ const char* logStandReason(LogStand stand)
         return "is a symbolic link";
     case LogStand::File:
         return "is not a folder";
+    case LogStand::UserHardLink:
+        return "has a second name (a hard link)";
     default:
         return "is not a regular file";
     }
@@ -50,6 +53,9 @@ const char* logStandReason(LogStand stand)
         break;
     case LogStand::UserLink:
         made = ::symlink(precious.c_str(), path.c_str()) == 0;
+        break;
+    case LogStand::UserHardLink:
+        made = ::link(precious.c_str(), path.c_str()) == 0;
         break;
     case LogStand::NullLink:
         made = ::symlink("/dev/null", path.c_str()) == 0;
@@ -175,6 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LogStandCase{"SfmlLinkToNullCombineSocket", LogStand::NullLink, LogStand::Socket, LogStand::None},
                       LogStandCase{"SfmlFolderCombineLinkToNull", LogStand::Folder, LogStand::NullLink, LogStand::None},
                       LogStandCase{"SfmlSocketCombineFolder", LogStand::Socket, LogStand::Folder, LogStand::None},
+                      LogStandCase{"SfmlHardLinkToUserFile", LogStand::UserHardLink, LogStand::None, LogStand::None},
+                      LogStandCase{"CombineHardLinkToUserFile", LogStand::None, LogStand::UserHardLink,
+                                   LogStand::None},
                       LogStandCase{"FolderIsALink", LogStand::None, LogStand::None, LogStand::UserLink},
                       LogStandCase{"FolderIsAFile", LogStand::None, LogStand::None, LogStand::File}),
     [](const ::testing::TestParamInfo<LogStandCase>& info) { return std::string(info.param.name); });

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <sys/stat.h>
 #include <functional>
 #include <thread>
 
@@ -191,6 +193,62 @@ TEST(ProgramMainWindow, AnEndSignalAtTheLauncherEndsWithZeroAndSavesTheSettings)
                   std::string::npos);
         EXPECT_EQ(clientrun::combinedLog(client).find("Unclean client exit!"), std::string::npos);
     }
+}
+
+// A crash at the launcher whose dump name is a second name (a hard link) of
+// a file of the user's: the dump is written as a new file in that name's
+// place, named on standard error, and the user's file keeps its bytes. The
+// dump's name holds the second of the crash, so every name of the next
+// minute is such a link.
+TEST(ProgramMainWindow, ACrashDumpIsANewFileWhereItsNameIsASecondNameOfAUsersFile)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    testsupport::x::PrivateDisplay server;
+    if (server.name().empty())
+        GTEST_SKIP() << "no Xvfb to start";
+    ClientProgram client;
+    testsupport::TempFolder user("cvaclient_user");
+    const std::string precious = user / "precious.txt";
+    testsupport::writeBytes(precious, "precious");
+    const std::string dumps = client.program / "Data";
+    ASSERT_EQ(::mkdir(dumps.c_str(), 0755), 0);
+    const pid_t pid = client.start(server.name());
+    const testsupport::x::Connection x(server.name());
+    ASSERT_TRUE(x.isOpen());
+    ASSERT_NO_FATAL_FAILURE(waitForTheLauncher(client, x, pid));
+
+    std::vector<std::string> linked;
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now - 2; second <= now + 60; ++second) {
+        std::tm utc {};
+        ASSERT_NE(::gmtime_r(&second, &utc), nullptr);
+        char stamp[32];
+        ASSERT_GT(std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &utc), 0u);
+        linked.push_back(dumps + "/UNKNOWN_0.5.35.1714_" + stamp + ".dmp");
+        ASSERT_EQ(::link(precious.c_str(), linked.back().c_str()), 0) << linked.back();
+    }
+    ::kill(pid, SIGSEGV);
+    const int status = ClientProgram::wait(pid, std::chrono::seconds(20));
+    ASSERT_NE(status, -1) << "the client still ran 20 s after the signal\n" << client.error();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+
+    const std::vector<std::string> err = splitLines(client.error());
+    const auto written = std::find(err.begin(), err.end(), "A MiniDump file has been written!");
+    ASSERT_TRUE(written != err.end() && written + 1 != err.end()) << client.error();
+    const std::string dump = *(written + 1);
+    ASSERT_NE(std::find(linked.begin(), linked.end(), dump), linked.end()) << dump;
+    EXPECT_EQ(std::count(err.begin(), err.end(),
+                         "Crash dump file \"" + dump + "\" has a second name (a hard link), writing a new file in its place!"),
+              1)
+        << client.error();
+    EXPECT_EQ(testsupport::readBytes(precious), "precious");
+    struct stat info {};
+    ASSERT_EQ(::lstat(dump.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_nlink, 1u);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_NE(testsupport::readBytes(dump).find("Signal: 11 SIGSEGV\n"), std::string::npos);
 }
 
 // The X server gone while the launcher waits for the player (a session
