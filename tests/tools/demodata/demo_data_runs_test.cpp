@@ -236,6 +236,18 @@ TEST(DemoDataRuns, AFontOrListingThatIsNoRegularFileIsNamedAndNotWaitedOn)
     const DemoData::Outcome again = DemoData::generate(folder);
     EXPECT_EQ(again.written, std::vector<std::string>{"Graphics/UI/icon.png"});
     EXPECT_EQ(again.error, "cannot add to '" + folder + "/" + DemoData::listingFile + "': it is not a file");
+
+    // A listing that is a second name of a file of the user's is not added
+    // to: that file keeps its bytes.
+    const std::string listing = folder + "/" + DemoData::listingFile;
+    const std::string users = root / "notes.txt";
+    writeBytes(users, "the user's notes\n");
+    std::filesystem::remove(listing);
+    ASSERT_EQ(::link(users.c_str(), listing.c_str()), 0);
+    std::filesystem::remove(folder + "/Graphics/UI/icon.png");
+    const DemoData::Outcome linked = DemoData::generate(folder);
+    EXPECT_EQ(linked.error, "cannot add to '" + listing + "': it has a second name (a hard link)");
+    EXPECT_EQ(readBytes(users), "the user's notes\n");
 }
 
 // --- The program ---------------------------------------------------------------------------------
