@@ -271,12 +271,16 @@ const std::set<std::string>& filesystemCalls()
     return names;
 }
 
-// File streams: naming the type opens (or will open) a file by name.
-const std::set<std::string>& streamTypes()
+// File streams: naming the type opens (or will open) a file by name. The
+// standard library's, and SFML's stream over a file.
+const std::map<std::string, std::string>& streamTypes()
 {
-    static const std::set<std::string> names = {"ifstream",       "ofstream",       "fstream",
-                                                "basic_ifstream", "basic_ofstream", "basic_fstream",
-                                                "filebuf",        "basic_filebuf"};
+    static const std::map<std::string, std::string> names = {
+        {"ifstream", "std::ifstream"},          {"ofstream", "std::ofstream"},
+        {"fstream", "std::fstream"},            {"basic_ifstream", "std::basic_ifstream"},
+        {"basic_ofstream", "std::basic_ofstream"}, {"basic_fstream", "std::basic_fstream"},
+        {"filebuf", "std::filebuf"},            {"basic_filebuf", "std::basic_filebuf"},
+        {"FileInputStream", "sf::FileInputStream"}};
     return names;
 }
 
@@ -640,8 +644,8 @@ private:
     void look()
     {
         const std::string& name = text(i_);
-        if (streamTypes().count(name) != 0) {
-            record("std::" + name);
+        if (const auto stream = streamTypes().find(name); stream != streamTypes().end()) {
+            record(stream->second);
             return;
         }
         if (curlFileOptions().count(name) != 0) {

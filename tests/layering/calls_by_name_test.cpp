@@ -284,7 +284,7 @@ TEST_F(CallByNameScan, NamesEveryKindOfCallByNameWithItsFunction)
                           "{\n"
                           "    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);\n"
                           "    std::FILE* file = std::fopen(path.c_str(), \"rb\");\n"
-                          "    std::ifstream in(path);\n"
+                          "    std::ifstream in(path); sf::FileInputStream music;\n"
                           "    if (fd < 0) return open(path.c_str(), O_WRONLY | O_CREAT, 0644);\n"
                           "    return ::unlink(path.c_str()) + std::rename(\"a\", \"b\") + std::remove(\"c\");\n"
                           "}\n"
@@ -317,6 +317,7 @@ TEST_F(CallByNameScan, NamesEveryKindOfCallByNameWithItsFunction)
                                            "5: readAll: open",
                                            "6: readAll: fopen",
                                            "7: readAll: std::ifstream",
+                                           "7: readAll: sf::FileInputStream",
                                            "8: readAll: open",
                                            "9: readAll: unlink",
                                            "9: readAll: rename",
