@@ -459,9 +459,10 @@ TEST_F(GuiLoaderTest, TheChangelogOfANewVersionComesAndGoesWithTheLoad)
     Gui::initialize(host_);
 }
 
-// The button has something to do exactly when there is a dump to send, on
-// the built-in endpoint as on a configured one.
-TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADump)
+// The account window's button has something to do exactly when there is a
+// dump to send, on the built-in endpoint as on a configured one. The
+// launcher's is left as built: the launcher's wait decides it.
+TEST_F(GuiLoaderTest, AccountCrashUploadIsEnabledExactlyWithADump)
 {
     std::filesystem::create_directories(folder_ / "Data");
     struct Row {
@@ -489,11 +490,12 @@ TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADump)
         Gui::shutdown();
         Gui::initialize(host_);
         GuiLoader::Load();
-        for (GuiWindow* window : {static_cast<GuiWindow*>(Gui::Account), static_cast<GuiWindow*>(Gui::Launcher)}) {
-            GuiWidget* button = Gui::findWidget(window, "btnCrashUpload");
-            ASSERT_NE(button, nullptr) << window->getName();
-            EXPECT_EQ(button->isOwnEnabled(), row.enabled) << window->getName();
-        }
+        GuiWidget* account = Gui::findWidget(Gui::Account, "btnCrashUpload");
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(account->isOwnEnabled(), row.enabled);
+        GuiWidget* launcher = Gui::findWidget(Gui::Launcher, "btnCrashUpload");
+        ASSERT_NE(launcher, nullptr);
+        EXPECT_TRUE(launcher->isOwnEnabled());
     }
     std::filesystem::remove(folder_ / "Services.ini");
     CVAClient::Services::reload();
