@@ -313,10 +313,10 @@ TEST_F(GuiLoaderTest, APsionListingRefillsAndTogglesThePsionWindow)
     EXPECT_TRUE(psi->isVisible());
     EXPECT_EQ(psi->getShownCount(), 3);
     EXPECT_EQ(psi->getWidth(), 310);
-    // Name order.
-    EXPECT_EQ(psi->getRows()[1].actionLabel->getText(), "Barrel Roll");
+    // By skill, as the window starts with its sort switch ticked.
+    EXPECT_EQ(psi->getRows()[1].actionLabel->getText(), "Evasive Turn");
     EXPECT_EQ(psi->getRows()[2].actionLabel->getText(), "Calm Mind");
-    EXPECT_EQ(psi->getRows()[3].actionLabel->getText(), "Evasive Turn");
+    EXPECT_EQ(psi->getRows()[3].actionLabel->getText(), "Barrel Roll");
     EXPECT_EQ(psi->getRows()[4].actionLabel->getText(), "");
     // A listing while it shows refills it and hides it.
     for (const char* line : {"Psion List:", "Psion: Evasive Turn [Beam 5] 3 Cost", "-End Transmission-"})
