@@ -3075,6 +3075,14 @@ TEST_F(SectorMapRoads, TheMapOpenedAndClosedTwoHundredTimesAndTheHotKeyOverAnOpe
         ASSERT_TRUE(map.standsIn(shotWhen("many-opened", [&](const Shot& s) { return map.standsIn(s); })))
             << "/map showed no map in round " << round;
         x_->click(window_, closeX, closeY);
+        // Once the map has gone, the pointer left on its Close lies over
+        // action bar 1, which becomes the active window and takes the keys:
+        // a player sees the map go and moves the pointer off the bar before
+        // typing the next /map.
+        ASSERT_TRUE(map.goneFrom(shotWhen("many-closed", [&](const Shot& s) { return map.goneFrom(s); }, {},
+                                          std::chrono::seconds(30))))
+            << "the map's Close left the map in round " << round;
+        x_->moveTo(window_, gameViewX_, gameViewY_);
     }
     // A last /map shows it: every opening before it was closed again.
     command("/map");
