@@ -23,6 +23,7 @@
 #include <functional>
 #include <fstream>
 #include <set>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -608,6 +609,20 @@ TEST_F(ConfigurationFilesLoad, ValuesReachTheOtherSubsystemsSwitches)
     EXPECT_EQ(ActionBarKeys::color.b, 0x30);
     EXPECT_EQ(keyName(actionKeyByName("Forward", false)), "F5");
     EXPECT_EQ(keyName(actionKeyByName("Backward", false)), "S");
+}
+
+TEST(ActionBarKeyLabels, AreOffAndTransparentUntilTheConfigurationLoads)
+{
+    // A fresh process, which has loaded no configuration: the threadsafe
+    // style re-runs this binary for just this test.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool untouched = !ActionBarKeys::background && !ActionBarKeys::colors && !ActionBarKeys::display
+                                   && ActionBarKeys::color == sf::Color::Transparent;
+            std::exit(untouched ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ConfigurationFilesLoad, BarsWithoutAStoredDisplayStartInTheLegacyOne)
