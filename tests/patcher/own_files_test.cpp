@@ -190,9 +190,10 @@ std::vector<OwnFileRow> ownFileRows()
                          "Failed to read remote version number! (-2)", "Cleaning up handles..."},
                         nullptr,
                         false});
-        // The update goes on without its log file.
+        // The update goes on without its log file. A huge one is a regular
+        // file: the log is appended to across runs, whatever its size.
         rows.push_back({"update.log", stand, 0, installed,
-                        stand == Stand::Sparse ? "Log file \"{}\" is larger than 67108864 bytes, logging without it!\n"
+                        stand == Stand::Sparse ? ""
                         : stand == Stand::LinkToZero || stand == Stand::LinkToRandom
                             ? "Log file \"{}\" is a symbolic link, logging without it!\n"
                             : "Log file \"{}\" is not a regular file, logging without it!\n",
@@ -277,9 +278,17 @@ TEST(PatcherOwnFiles, WhatIsNoRegularFileIsNamedNeverWaitedOnNorWrittenThrough)
             EXPECT_EQ(entryNames(userFile), std::vector<std::string>{});
         }
         if (row.file == "update.log" && row.stand == Stand::Sparse) {
+            // The run's records follow the gigabyte.
             struct stat info {};
             ASSERT_EQ(::stat(path.c_str(), &info), 0);
-            EXPECT_EQ(info.st_size, off_t{1} << 30);
+            ASSERT_GT(info.st_size, off_t{1} << 30);
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            std::string tail(static_cast<std::size_t>(info.st_size - (off_t{1} << 30)), '\0');
+            EXPECT_EQ(::pread(fd, tail.data(), tail.size(), off_t{1} << 30), static_cast<ssize_t>(tail.size()));
+            ::close(fd);
+            EXPECT_NE(tail.find("Info> Log start!\r\n"), std::string::npos) << tail;
+            EXPECT_NE(tail.find("Info> Update successfully finished!\r\n"), std::string::npos) << tail;
         }
         if (row.file == "version" && !row.installs) {
             EXPECT_TRUE(installation.server().targets().empty());
