@@ -234,12 +234,15 @@ bool isRefusedClientInstance();
 // the process.
 void checkForUpdates();
 
-// Pending patch files below folder: every file whose name ends in ".patch"
-// (case-sensitive), in the folder and in folders named so (a link to a
-// folder counts as the folder; each folder is searched once), as pairs
-// (path, path without ".patch"), in byte order of the names. Empty for a
-// path that is no folder.
-std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::string& folder);
+// Pending patch files below folder, as the patcher pairs them: every regular
+// file whose name ends in ".patch" (case-sensitive), in the folder and in
+// folders named so (never through a link; each folder is searched once), as
+// pairs (path, path without ".patch"), in byte order of the names. Anything
+// else so named (a link, a FIFO, a socket) is no patch: it is added to
+// refused, when given, with its reason ("is a symbolic link", "is not a
+// regular file"). Empty for a path that is no folder.
+std::vector<std::pair<std::string, std::string>> findPendingPatches(
+    const std::string& folder, std::vector<std::pair<std::string, std::string>>* refused = nullptr);
 
 // Runs the test environment client.testEnvironment names exactly ("asset",
 // "gui", "mpg123", "synth"), which ends the process; returns for anything

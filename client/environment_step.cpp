@@ -83,12 +83,15 @@ bool endsWithPatch(const std::string& name)
 }
 
 // The pending patches of folder and of the folders named like patches below
-// it, a link to a folder counting as the folder. Each folder is searched once:
-// a link back to a folder on the way (".." named "back.patch") was searched
-// again at every level, and two such links made the start search 2^40 paths
-// and never end.
+// it, as the patcher pairs them: a regular file is a patch, a folder is
+// searched, and anything else (a link of any kind, a FIFO, a socket) is no
+// patch and is added to refused. The patcher never puts such a thing in
+// place, nor follows a link to a folder: counted here, it had every start
+// run the patcher, which found nothing to apply and started the client
+// again, for ever. Each folder is searched once.
 void collectPendingPatches(const std::string& folder, std::set<std::pair<dev_t, ino_t>>& searched,
-                           std::vector<std::pair<std::string, std::string>>& found)
+                           std::vector<std::pair<std::string, std::string>>& found,
+                           std::vector<std::pair<std::string, std::string>>* refused)
 {
     struct stat self {};
     if (::stat(folder.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)
@@ -108,10 +111,14 @@ void collectPendingPatches(const std::string& folder, std::set<std::pair<dev_t, 
     for (const std::string& name : names) {
         const std::string path = folder + "/" + name;
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            collectPendingPatches(path, searched, found);
-        else if (::lstat(path.c_str(), &st) == 0)
+        if (::lstat(path.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            collectPendingPatches(path, searched, found, refused);
+        else if (S_ISREG(st.st_mode))
             found.emplace_back(path, path.substr(0, path.size() - 6));
+        else if (refused != nullptr)
+            refused->emplace_back(path, S_ISLNK(st.st_mode) ? "is a symbolic link" : "is not a regular file");
     }
 }
 
@@ -121,11 +128,12 @@ bool isFirstClientInstance() { return firstInstance.load(); }
 
 bool isRefusedClientInstance() { return refusedInstance.load(); }
 
-std::vector<std::pair<std::string, std::string>> findPendingPatches(const std::string& folder)
+std::vector<std::pair<std::string, std::string>> findPendingPatches(
+    const std::string& folder, std::vector<std::pair<std::string, std::string>>* refused)
 {
     std::vector<std::pair<std::string, std::string>> found;
     std::set<std::pair<dev_t, ino_t>> searched;
-    collectPendingPatches(folder, searched, found);
+    collectPendingPatches(folder, searched, found, refused);
     return found;
 }
 
@@ -144,7 +152,15 @@ void checkForUpdates()
     }
     patcherFound.store(true);
     printLine(colourYellow, "Checking for patches...");
-    if (!findPendingPatches(getCurrentWorkingDirectory()).empty()) {
+    // What is no patch is named by its path in the folder: the console's
+    // lines are cut at its width.
+    const std::string folder = getCurrentWorkingDirectory();
+    std::vector<std::pair<std::string, std::string>> refused;
+    const bool pending = !findPendingPatches(folder, &refused).empty();
+    const std::size_t prefix = folder.size() + (folder.empty() || folder.back() != '/' ? 1 : 0);
+    for (const auto& [path, reason] : refused)
+        printLine(colourYellow, "Pending '" + path.substr(prefix) + "' " + reason + ", left as it is!");
+    if (pending) {
         printLine(colourRed, "Patches found!");
         runPatcher();
     }

@@ -180,11 +180,21 @@ bool fail(const std::string& text)
     return false;
 }
 
+// A refusal of what the archive holds: its line is logged as well as shown.
+// The extraction's own failure lines are the console's alone, and the update
+// log then said only "Failed to decompress archive for version N, quit!",
+// never why the archive was refused.
+bool refuseItem(const std::string& text)
+{
+    logError(text);
+    return fail(text);
+}
+
 // A failure of the archive's bounds: the archive is bad, not the disk.
 bool refuse(const std::string& text)
 {
     state().archiveRefused = true;
-    return fail("Archive refused, " + text + "!");
+    return refuseItem("Archive refused, " + text + "!");
 }
 
 // The extraction leaves the process here when a stop was asked for; the
@@ -581,7 +591,7 @@ bool unzipArchive(const std::string& archive, const std::string& target)
         // a link would be written as a plain file here, and followed by the
         // copy into the installation.
         if (checked.verdict == EntryNameVerdict::Unsafe || S_ISLNK(unixMode(info)))
-            return fail(unsafe);
+            return refuseItem(unsafe);
         if (relative.size() > longestRelative)
             return refuse("the path of item #" + itemText(index) + " is too long");
 
@@ -592,7 +602,7 @@ bool unzipArchive(const std::string& archive, const std::string& target)
             // A link standing on the way (planted by an earlier entry or
             // left in the folder) would carry the following files outside.
             if (standing < 0)
-                return fail(unsafe);
+                return refuseItem(unsafe);
             if (standing == 0)
                 return fail("Failed to create directory: " + relative);
         } else {
@@ -607,7 +617,7 @@ bool unzipArchive(const std::string& archive, const std::string& target)
             // A parent that does not exist yet fails at the open below; one
             // that resolves elsewhere leads out of the target.
             if (!madeParent && !resolvedRealParent.empty() && !isInside(resolvedRealParent, realTarget))
-                return fail(unsafe);
+                return refuseItem(unsafe);
             const bool extracted = info.uncompressed_size == 0 ? extractEmptyFile(info, path, relative)
                                                                : extractFile(zip, info, index, path, relative, done);
             if (!extracted)

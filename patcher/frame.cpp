@@ -23,7 +23,6 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 
@@ -42,9 +41,6 @@ constexpr const char* logFileName = "update.log";
 // The name under which the update logger holds our file handler, so that a
 // second start-up in the same process replaces the stale entry in place.
 constexpr const char* logHandlerName = "update.log";
-// The largest update log that is still appended to. A run adds a few
-// kilobytes, a whole installation of many files a few hundred.
-constexpr std::size_t maxLogFileBytes = std::size_t{64} << 20;
 // The permission test's file in the program folder.
 constexpr const char* testFileName = "patcher_test_file";
 // How long a temporary file of the permission test may be another patcher's
@@ -92,19 +88,15 @@ void createUpdateLogger()
     // opened and checked here. Each record once opened the file anew: a FIFO
     // in its place held the patcher in that open for ever, where no signal
     // ended it, also one put there during a download; and a link took every
-    // record into the file it named. A link, a FIFO, a socket, a folder, a
-    // device or a huge file is left as it is: the run goes on without it,
-    // and standard error says why.
+    // record into the file it named, a second name (a hard link) into the
+    // user's file it shares. A link, a FIFO, a socket, a folder, a device or
+    // a second name is left as it is: the run goes on without it, and
+    // standard error says why. A regular file of any size takes the records: the log
+    // is appended to across runs and never read.
     const std::string path = programPath(logFileName);
     platform::WritableFileStatus status = platform::WritableFileStatus::Failed;
     int fd = platform::openWritableFile(path, platform::WriteOpening::Append, 0644, &status);
     std::string reason = platform::describeWritableFileStatus(status);
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) > maxLogFileBytes)) {
-        ::close(fd);
-        fd = -1;
-        reason = platform::describeDataFileStatus(platform::DataFileStatus::TooLarge, maxLogFileBytes);
-    }
     Trellum::Logger::Handler* handler = nullptr;
     s.logToFile = fd >= 0;
     if (s.logToFile) {

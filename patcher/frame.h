@@ -55,9 +55,9 @@ bool installControlHandler();
 // never waiting) and written through that descriptor for the whole run.
 // Created only when none exists; deleted by the shutdown (the logger is
 // switched off, our handler freed). A "update.log" that is a symbolic link or
-// no regular file, or is larger than 64 MiB, is left alone: the handler then
-// writes nothing, and standard error says "Log file \"<path>\" <reason>,
-// logging without it!".
+// no regular file is left alone: the handler then writes nothing, and
+// standard error says "Log file \"<path>\" <reason>, logging without it!". A
+// regular one is appended to, across runs, whatever its size.
 void createUpdateLogger();
 void deleteUpdateLogger();
 

@@ -27,21 +27,29 @@ constexpr const char* patcherName = "CVAPatcher";
 // ShellExecuteEx's "share the console" mask, kept for the call's shape.
 constexpr std::uint32_t noConsoleMask = 0x8000;
 
-void collectPatchFiles(const std::string& folder, std::vector<PatchPair>& pairs)
+void collectPatchFiles(const std::string& folder, std::vector<PatchPair>& pairs, std::vector<RefusedPatch>* refused)
 {
     for (const TreeEntry& entry : listFolder(folder)) {
         if (!Trellum::endsWith(entry.name, patchEnding))
             continue;
         if (entry.folder) {
-            collectPatchFiles(entry.path, pairs);
+            collectPatchFiles(entry.path, pairs, refused);
             continue;
         }
-        // A link named so that leads to a folder or nowhere would be moved
-        // over its target by the script, replacing an installed file with a
-        // link that is no program.
+        // Only a regular file takes its target's place. The script moved
+        // whatever stood at the name: a link (to a file of the user's, to
+        // /dev/null, to nothing), a FIFO or a socket named "CVAPatcher.patch"
+        // replaced the patcher with something that is no program, its start
+        // failed with 126, and the next run had no patcher left.
         struct stat info {};
-        if (entry.link && (::stat(entry.path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)))
+        if (::lstat(entry.path.c_str(), &info) != 0)
             continue;
+        if (!S_ISREG(info.st_mode)) {
+            const char* reason = S_ISLNK(info.st_mode) ? "is a symbolic link" : "is not a regular file";
+            if (refused != nullptr)
+                refused->push_back({entry.path, reason});
+            continue;
+        }
         const std::size_t ending = std::string(patchEnding).size();
         pairs.emplace_back(entry.path, entry.path.substr(0, entry.path.size() - ending));
     }
@@ -60,12 +68,12 @@ void runScript(const std::string& path)
 
 } // namespace
 
-std::vector<PatchPair> findPatchFiles(const std::string& folder)
+std::vector<PatchPair> findPatchFiles(const std::string& folder, std::vector<RefusedPatch>* refused)
 {
     std::vector<PatchPair> pairs;
     if (!isFolder(folder))
         return pairs;
-    collectPatchFiles(folder, pairs);
+    collectPatchFiles(folder, pairs, refused);
     return pairs;
 }
 
@@ -100,8 +108,18 @@ void applyPatches(const std::string& indent)
     const std::string folder = Trellum::getCurrentDirectory();
     printLine(indent + "Checking patches...", colorYellow);
     logInfo("Checking patches...");
-    const std::vector<PatchPair> pairs = findPatchFiles(folder);
+    std::vector<RefusedPatch> refused;
+    const std::vector<PatchPair> pairs = findPatchFiles(folder, &refused);
     closeFindHandles();
+    // Each refused file is named at the first check of the run that meets
+    // it; the checks after every installed version pass over it quietly.
+    for (const RefusedPatch& patch : refused) {
+        if (!state().namedPatches.insert(patch.path).second)
+            continue;
+        const std::string text = "Pending file \"" + patch.path + "\" " + patch.reason + ", left as it is!";
+        printLine(indent + text, colorYellow);
+        logWarning(text);
+    }
     if (pairs.empty())
         return;
 

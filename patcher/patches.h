@@ -19,11 +19,20 @@ using PatchPair = std::pair<std::string, std::string>;
 // The patch script's file name, in the program folder.
 constexpr const char* patchScriptName = "__patches.sh";
 
-// The pairs below folder, in byte order of the names: a file whose name ends
-// with ".patch" gives a pair; a folder whose name ends so is searched in
-// turn; nothing else is looked at. Links to folders are not followed. A path
-// that is no folder gives an empty list.
-std::vector<PatchPair> findPatchFiles(const std::string& folder);
+// A pending file that is no regular file, and why ("is a symbolic link",
+// "is not a regular file").
+struct RefusedPatch {
+    std::string path;
+    std::string reason;
+};
+
+// The pairs below folder, in byte order of the names: a regular file (not a
+// link) whose name ends with ".patch" gives a pair; a folder whose name ends
+// so is searched in turn; nothing else is looked at. Anything else so named
+// (a link of any kind, a FIFO, a socket, a device) gives no pair and is added
+// to refused when given. Links to folders are not followed. A path that is no
+// folder gives an empty list.
+std::vector<PatchPair> findPatchFiles(const std::string& folder, std::vector<RefusedPatch>* refused = nullptr);
 
 // x in single quotes, each "'" written as '\'' : one word for sh, whatever x
 // holds.
@@ -33,7 +42,9 @@ std::string shellQuote(const std::string& text);
 // deletes itself and restarts the patcher (program folder + "/CVAPatcher").
 std::string writePatchScript(const std::vector<PatchPair>& pairs);
 
-// Looks for pending patches in the current directory. With none it returns.
+// Looks for pending patches in the current directory. A ".patch" that is no
+// regular file is named once a run (a yellow line and a Warning record) and
+// left where it stands. With no pair it returns.
 // Otherwise it writes the patch script (owner-only, replacing an older one
 // without following a link), shuts the patcher down and replaces the process
 // with /bin/sh running the script; it does not return. A script that cannot

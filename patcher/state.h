@@ -81,6 +81,9 @@ struct PatcherState {
     // entries carried no Unix mode: the copy gives each the mode of the file
     // it replaces.
     std::set<std::pair<std::uint64_t, std::uint64_t>> filesWithoutMode;
+    // The pending ".patch" files that are no regular file and were named
+    // already this run.
+    std::set<std::string> namedPatches;
 
     // Caches of the update requests.
     std::int32_t localVersion = versionUnset;

@@ -5,6 +5,7 @@
 #include "platform/process.h"
 #include "platform/wide.h"
 
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -546,8 +547,12 @@ bool replaceFile(const std::string& path, const std::string& content, unsigned i
 bool replaceFileWithMode(const std::string& path, const std::string& content, unsigned int mode)
 {
     const std::string p = normalizedPath(path);
-    if (platform::statPath(p).directory)
+    // The reason is the folder: left as it was, errno named whatever an
+    // earlier call had left there ("Resource temporarily unavailable").
+    if (platform::statPath(p).directory) {
+        errno = EISDIR;
         return false;
+    }
     return platform::writeFileAtomic(p, content, static_cast<mode_t>(mode & 0777));
 }
 

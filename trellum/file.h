@@ -177,7 +177,8 @@ bool createSymbolicLink(const std::wstring& link, const std::wstring& target);
 bool replaceFile(const std::string& path, const std::string& content, unsigned int newFileMode = 0666);
 // [normalised] The same, but the file always ends with mode, new or not;
 // an owner-only mode such as 0600 (for files that hold passwords) is applied
-// exactly, others less the umask.
+// exactly, others less the umask. A folder at the path (or a link to one)
+// stays: false with errno EISDIR.
 bool replaceFileWithMode(const std::string& path, const std::string& content, unsigned int mode);
 
 } // namespace Trellum

@@ -24,9 +24,10 @@ inline std::string keyboardModeName(int mode)
 }
 
 // Key labels get a background, are coloured, are shown at all; their colour.
+// Off and Transparent until the configuration's load copies the settings.
 inline bool background = false;
 inline bool colors = false;
 inline bool display = false;
-inline sf::Color color = sf::Color(255, 255, 255, 255);
+inline sf::Color color = sf::Color::Transparent;
 
 } // namespace CVAClient::ActionBarKeys

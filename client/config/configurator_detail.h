@@ -68,6 +68,9 @@ void noteWrite(int error);
 std::string refusal();
 // lastSaveFailure's record.
 std::string& saveFailure();
+// Whether this run named the link in the backup folder's place already: a
+// save names it once, and the next initialisation forgets it.
+bool& backupLinkNamed();
 
 // Reads one value that the conversions may refuse; a refused value gives the
 // fallback and the warning "<operation> Invalid value for '<key>' in <noun>

@@ -344,6 +344,12 @@ std::string& saveFailure()
     return text;
 }
 
+bool& backupLinkNamed()
+{
+    static bool named = false;
+    return named;
+}
+
 std::string lastSaveFailure() { return saveFailure(); }
 
 int writeRefusal() { return lastWriteError; }
@@ -368,6 +374,7 @@ bool initialize()
         return true;
     logSettingsDebug("%s Begin!", initializeName);
     refusalText.clear();
+    backupLinkNamed() = false;
     bool result = true;
     {
         Log::Profiler profiler{std::string(initializeName)};
@@ -390,11 +397,13 @@ bool initialize()
             // The backups are the client's own: a link in their folder's
             // place (to another folder, to a file, to itself) is never
             // written, read or cleaned through, so nothing outside is lost.
-            if (folder == configurationBackupPath() && backupFolderIsLink()) {
-                logSettingsWarning("%s '%s' is a link, not a folder: no backup is written or deleted there!",
-                                   initializeName, folder.c_str());
+            // The first save names it. Named here, the warning came before
+            // the log's settings were read, set the settings channel up
+            // without its file for the whole run, and neither it nor a later
+            // line of the channel reached the log: every backup was skipped
+            // without a word.
+            if (folder == configurationBackupPath() && backupFolderIsLink())
                 continue;
-            }
             if (Trellum::isDirectory(folder))
                 continue;
             logSettingsDebug(folder == configurationPath() ? "%s Create configuration path..."
@@ -482,6 +491,7 @@ void resetForTesting()
     lastWriteError = 0;
     refusalText.clear();
     saveFailure().clear();
+    backupLinkNamed() = false;
     resetMigrationForTesting();
 }
 

@@ -689,11 +689,14 @@ bool saveFiles(const std::string& only)
     }
 
     bool backups = Settings::client::configurationBackupEnabled.get();
-    // A link in the backup folder's place is left alone (initialize says so
-    // at the start): a backup written through it would never expire, and a
-    // password let go would stay in it.
+    // A link in the backup folder's place is left alone: a backup written
+    // through it would never expire, and a password let go would stay in it.
+    // The first save of a run names it, once.
     if (backups && backupFolderIsLink()) {
-        logSettingsWarning("%s No backup: '%s' is a link, not a folder!", saveName, configurationBackupPath().c_str());
+        if (!backupLinkNamed())
+            logSettingsWarning("%s '%s' is a link, not a folder: no backup is written or deleted there!", saveName,
+                               configurationBackupPath().c_str());
+        backupLinkNamed() = true;
         backups = false;
     }
     const std::string time = std::to_string(static_cast<long long>(std::time(nullptr)));

@@ -233,10 +233,8 @@ bool loadLauncher()
     if (window == nullptr)
         return true;
     window->build();
-    // As on the account window: nothing to upload, or nowhere to send it,
-    // nothing to press.
-    if (GuiWidget* upload = Gui::findWidget(window, "btnCrashUpload"))
-        upload->setEnabled(crashUploadAvailable(), false);
+    // Its "btnCrashUpload" is left as built: the launcher's wait enables it
+    // when there are dumps, and disables it when the wait ends.
     window->setStoredCharacters(Configurator::charactersWithPassword());
     window->selectCharacter(Settings::client::lastCharacter.get());
     window->setClientChangelog(placeholder);

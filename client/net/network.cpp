@@ -676,8 +676,15 @@ void finish_threads()
         outThread = nullptr;
         logNetworkDebug("Closed out threads.");
     }
-    outgoingQueue.clear();
-    outgoingCount = 0;
+    {
+        // The threads have ended, but the main thread may still queue a
+        // package (a launcher window's command) while a registration worker
+        // ends its connection here: emptied without the lock, the queue was
+        // changed by two threads at once.
+        std::lock_guard<std::mutex> lock(outgoingMutex);
+        outgoingQueue.clear();
+        outgoingCount = 0;
+    }
     logNetworkDebug("Emptied packages.");
     platform::socketClose(connectionSocket.exchange(-1));
     // Both threads have ended (or never ran): nobody else touches the queue.

@@ -9,24 +9,37 @@
 #include "trellum/text.h"
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace CVAClient {
 
 namespace {
 
-// A waiting update program ("Update.patch") replaces the installed one. A
-// symbolic link counts as existing whatever it names, so a dangling link at
-// either name takes part like a file: one at "Update" is moved aside and
-// deleted, one at "Update.patch" is put in place. Every step runs only when
-// the one before it succeeded; the renames never replace what stands at the
-// new name, so a folder named "Update" leaves the patch waiting.
+// A waiting update program ("Update.patch") replaces the installed one, only
+// when it is itself a regular file. Whatever else stood at the name was
+// moved over the installed program: a link (to a file of the user's, to
+// nothing), a FIFO or a socket took the place of a working "Update", which
+// was then gone. Such a thing is named with a Warning and left as it is, and
+// "Update" stays. A dangling link at "Update" is moved aside and deleted like
+// a file. Every step runs only when the one before it succeeded; the renames
+// never replace what stands at the new name, so a folder named "Update"
+// leaves the patch waiting.
 void placeUpdateProgram(const std::string& program, std::vector<std::string>& lines)
 {
     const std::string patch = program + "/Update.patch";
     const std::string update = program + "/Update";
     const std::string old = program + "/Update.old";
-    if (!Trellum::fileExists(patch))
+    struct stat standing {};
+    if (::lstat(patch.c_str(), &standing) != 0)
         return;
+    if (!S_ISREG(standing.st_mode)) {
+        const char* reason = S_ISLNK(standing.st_mode)  ? "it is a symbolic link"
+                             : S_ISDIR(standing.st_mode) ? "it is a folder"
+                                                         : "it is not a regular file";
+        Log::write(std::string("Refused waiting update program 'Update.patch', ") + reason + "!", Log::ChannelLauncher,
+                   Log::LevelWarning);
+        return;
+    }
     if (Trellum::fileExists(update)) {
         if (!Trellum::renameFile(update, old))
             return;

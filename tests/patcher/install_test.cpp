@@ -448,6 +448,11 @@ TEST(PatcherInstall, FailuresStopTheUpdateAndAsk)
          [](Installation& installation) {
              EXPECT_TRUE(exists(installation.path("Update.tmp/2")));
              EXPECT_FALSE(exists(installation.path("evil.txt")));
+             // The reason reaches the log before the loop's summary.
+             const std::string log = logOf(installation);
+             const std::size_t reason = log.find("Error> Unsafe path refused for item #1!\r\n");
+             EXPECT_NE(reason, std::string::npos) << log;
+             EXPECT_LT(reason, log.find("Error> Failed to decompress archive for version 2, quit!\r\n")) << log;
          }},
         {"an HTML page for archive 2",
          [](Installation& installation) {
@@ -559,6 +564,16 @@ TEST(PatcherInstall, UnusableSizesAndBadArchivesStopWithAnError)
         lines.push_back("Cleaning up handles...");
         EXPECT_LINES(run.lines, lines);
         EXPECT_NE(run.out.find(row.shown), std::string::npos) << row.shown;
+        // A refused archive's reason reaches the log too, before the loop's
+        // summary.
+        if (row.lines.back() == "Failed to decompress archive for version 2, quit!") {
+            const std::string log = logOf(installation);
+            const std::size_t reason = log.find("Error> Archive refused, ");
+            ASSERT_NE(reason, std::string::npos) << log;
+            const std::string line = log.substr(reason, log.find("\r\n", reason) - reason);
+            EXPECT_NE(line.find(row.shown), std::string::npos) << line;
+            EXPECT_LT(reason, log.find("Error> Failed to decompress archive for version 2, quit!\r\n")) << log;
+        }
         EXPECT_EQ(run.out.find("Update successfully finished!"), std::string::npos);
         EXPECT_EQ(run.out.find("Starting client..."), std::string::npos);
         EXPECT_EQ(readBytes(installation.path("version")), "1");

@@ -1,14 +1,16 @@
 // The patcher's own files in the program folder ("version", "CVAPatcher.ini",
-// "update.log", the permission test's file) when something other than a
-// plain file stands in their place, through the built patcher against the
-// fake update server: no run waits on a FIFO or a device, none reads a huge
-// file, and none writes through a link or into a second name of a file of
-// the user's (a hard link).
+// "update.log", the permission test's file, the pending ".patch" files) when
+// something other than a plain file stands in their place, through the built
+// patcher against the fake update server: no run waits on a FIFO or a
+// device, none reads a huge file, none writes through a link or into a second
+// name of a file of the user's (a hard link), and none puts anything but a
+// regular file in an installed file's place.
 
 #include "install_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -24,7 +26,19 @@ using namespace testsupport;
 
 namespace {
 
-enum class Stand { LinkToZero, LinkToRandom, Fifo, Socket, Folder, Sparse, LinkToUserFile, LinkToFolder, HardLinkToUserFile };
+enum class Stand {
+    LinkToZero,
+    LinkToRandom,
+    Fifo,
+    Socket,
+    Folder,
+    Sparse,
+    LinkToUserFile,
+    LinkToFolder,
+    HardLinkToUserFile,
+    LinkToNull,
+    Dangling
+};
 
 const char* standName(Stand stand)
 {
@@ -47,6 +61,10 @@ const char* standName(Stand stand)
         return "a link to a folder";
     case Stand::HardLinkToUserFile:
         return "a second name of a file of the user's";
+    case Stand::LinkToNull:
+        return "a link to /dev/null";
+    case Stand::Dangling:
+        return "a link to nothing";
     }
     return "";
 }
@@ -121,6 +139,12 @@ void place(Stand stand, const std::string& path, const std::string& userFile)
         ::unlink(path.c_str());
         ASSERT_EQ(::link(userFile.c_str(), path.c_str()), 0);
         break;
+    case Stand::LinkToNull:
+        linkToDevice(path, "/dev/null", 3, userFile);
+        break;
+    case Stand::Dangling:
+        ASSERT_EQ(::symlink(userFile.c_str(), path.c_str()), 0);
+        break;
     }
 }
 
@@ -175,9 +199,10 @@ std::vector<OwnFileRow> ownFileRows()
                          "Failed to read remote version number! (-2)", "Cleaning up handles..."},
                         nullptr,
                         false});
-        // The update goes on without its log file.
+        // The update goes on without its log file. A huge one is a regular
+        // file: the log is appended to across runs, whatever its size.
         rows.push_back({"update.log", stand, 0, installed,
-                        stand == Stand::Sparse ? "Log file \"{}\" is larger than 67108864 bytes, logging without it!\n"
+                        stand == Stand::Sparse ? ""
                         : stand == Stand::LinkToZero || stand == Stand::LinkToRandom
                             ? "Log file \"{}\" is a symbolic link, logging without it!\n"
                             : "Log file \"{}\" is not a regular file, logging without it!\n",
@@ -265,9 +290,17 @@ TEST(PatcherOwnFiles, WhatIsNoRegularFileIsNamedNeverWaitedOnNorWrittenThrough)
             EXPECT_EQ(entryNames(userFile), std::vector<std::string>{});
         }
         if (row.file == "update.log" && row.stand == Stand::Sparse) {
+            // The run's records follow the gigabyte.
             struct stat info {};
             ASSERT_EQ(::stat(path.c_str(), &info), 0);
-            EXPECT_EQ(info.st_size, off_t{1} << 30);
+            ASSERT_GT(info.st_size, off_t{1} << 30);
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            std::string tail(static_cast<std::size_t>(info.st_size - (off_t{1} << 30)), '\0');
+            EXPECT_EQ(::pread(fd, tail.data(), tail.size(), off_t{1} << 30), static_cast<ssize_t>(tail.size()));
+            ::close(fd);
+            EXPECT_NE(tail.find("Info> Log start!\r\n"), std::string::npos) << tail;
+            EXPECT_NE(tail.find("Info> Update successfully finished!\r\n"), std::string::npos) << tail;
         }
         if (row.file == "version" && !row.installs) {
             EXPECT_TRUE(installation.server().targets().empty());
@@ -313,4 +346,79 @@ TEST(PatcherOwnFiles, AFifoPutInTheUpdateLogsPlaceDuringADownloadHoldsNothing)
     const std::string ending = "Info> Cleaning up handles...\r\n\r\n";
     ASSERT_GE(log.size(), ending.size()) << log;
     EXPECT_EQ(log.substr(log.size() - ending.size()), ending);
+}
+
+// A pending patcher or client (".patch") that is no regular file: a link to a
+// file of the user's, to /dev/null, to a folder or to nothing, a FIFO or a
+// socket. Each is named once in the run, and left where it stands; the
+// installed patcher stays a program, the update reaches the server's version
+// and the client starts, and the user's file is unchanged.
+TEST(PatcherOwnFiles, APendingFileThatIsNoRegularFileIsNamedAndLeftWhereItStands)
+{
+    const std::string patcher = readBytes(CVAPATCHER_PATH);
+    for (const Stand stand : {Stand::LinkToUserFile, Stand::LinkToNull, Stand::Fifo, Stand::Socket, Stand::Dangling,
+                              Stand::LinkToFolder}) {
+        SCOPED_TRACE(standName(stand));
+        Installation installation;
+        installation.serveVersions("2", "1", "ZIP");
+        installation.serveArchive(1, zipBytes({folderEntry("Data/"), clientStub()}));
+        ZipEntry readme;
+        readme.name = "readme.txt";
+        readme.data = "two";
+        installation.serveArchive(2, zipBytes({readme}));
+        // A patch script, should one run, does not wait.
+        TempFolder tools;
+        writeBytes(tools / "sleep", "#!/bin/sh\nexit 0\n");
+        ASSERT_EQ(::chmod((tools / "sleep").c_str(), 0755), 0);
+        installation.putFirstInPath(tools.path());
+        TempFolder user;
+        const std::vector<std::string> pending = {installation.path("CVAClient.patch"),
+                                                  installation.path("CVAPatcher.patch")};
+        std::vector<std::string> userFiles;
+        std::vector<mode_t> types;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            userFiles.push_back(user / ("precious" + std::to_string(i) + ".txt"));
+            place(stand, pending[i], userFiles[i]);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            types.push_back(typeAt(pending[i]));
+        }
+        const std::string reason = stand == Stand::Fifo || stand == Stand::Socket ? "is not a regular file"
+                                                                                  : "is a symbolic link";
+
+        const RunOutcome run = installation.run();
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        const std::string log = readBytes(installation.path("update.log"));
+        for (const std::string& path : pending) {
+            const std::string named = "Pending file \"" + path + "\" " + reason + ", left as it is!";
+            EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), named), 1) << named << "\n" << run.out;
+            const std::string record = "Warning> " + named + "\r\n";
+            const std::size_t first = log.find(record);
+            EXPECT_NE(first, std::string::npos) << log;
+            EXPECT_EQ(log.find(record, first + 1), std::string::npos) << log;
+        }
+        EXPECT_OWN_LINES(run.lines, (std::vector<std::string>{"Checking patches...", "Local version: -1",
+                                                             "    Updating local version to 2...",
+                                                             "Update successfully finished!", "Starting client..."}));
+        EXPECT_TRUE(installation.clientStarted());
+        EXPECT_EQ(readBytes(installation.path("version")), "2");
+        EXPECT_EQ(readBytes(installation.path("readme.txt")), "two");
+        // Read only as a regular file: a FIFO moved in its place would hold
+        // the read.
+        EXPECT_EQ(typeAt(installation.path("CVAPatcher")), static_cast<mode_t>(S_IFREG));
+        if (typeAt(installation.path("CVAPatcher")) == S_IFREG) {
+            EXPECT_TRUE(readBytes(installation.path("CVAPatcher")) == patcher);
+        }
+        EXPECT_EQ(modeOf(installation.path("CVAClient")), 0755);
+        EXPECT_FALSE(exists(installation.path("__patches.sh")));
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            EXPECT_EQ(typeAt(pending[i]), types[i]) << pending[i];
+            if (stand == Stand::LinkToUserFile) {
+                EXPECT_EQ(readBytes(userFiles[i]), "precious");
+            }
+        }
+        if (stand == Stand::LinkToFolder) {
+            EXPECT_EQ(entryNames(userFiles[0]), std::vector<std::string>{});
+        }
+    }
 }

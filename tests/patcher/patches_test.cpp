@@ -13,7 +13,9 @@
 #include <functional>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -105,6 +107,30 @@ TEST(PatcherPatches, FindsPatchFilesInFoldersNamedSoOnly)
     };
     EXPECT_EQ(patcher::findPatchFiles(folder.path()), expected);
     EXPECT_TRUE(patcher::findPatchFiles(folder / "readme.txt").empty());
+
+    // Links of every kind, a FIFO and a socket give no pair, and are told.
+    ASSERT_EQ(::symlink((folder / "readme.txt").c_str(), (folder / "a.patch").c_str()), 0);
+    ASSERT_EQ(::symlink((folder / "gone").c_str(), (folder / "b.patch").c_str()), 0);
+    ASSERT_EQ(::mkfifo((folder / "Tools.patch/c.patch").c_str(), 0644), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = folder / "d.patch";
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ::close(sock);
+    std::vector<patcher::RefusedPatch> refused;
+    EXPECT_EQ(patcher::findPatchFiles(folder.path(), &refused), expected);
+    std::vector<std::string> told;
+    for (const patcher::RefusedPatch& patch : refused)
+        told.push_back(patch.path + " " + patch.reason);
+    EXPECT_EQ(told, (std::vector<std::string>{folder / "Tools.patch/c.patch is not a regular file",
+                                              folder / "a.patch is a symbolic link",
+                                              folder / "b.patch is a symbolic link",
+                                              folder / "d.patch is not a regular file",
+                                              folder / "loop.patch is a symbolic link"}));
     EXPECT_TRUE(patcher::findPatchFiles(folder / "missing").empty());
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -292,6 +293,13 @@ TEST_F(TrellumFile, ReplacingWritesKeepModeAndLeaveNoTemporary)
     EXPECT_TRUE(Trellum::replaceFileWithMode(path("token.ini"), std::string("t\0k", 3), 0600));
     EXPECT_EQ(readBytes(path("token.ini")), std::string("t\0k", 3));
     EXPECT_EQ(modeOf(path("token.ini")), 0600u);
+
+    // A folder in the file's place stays, and is the reason given.
+    ASSERT_EQ(::mkdir(path("folder.ini").c_str(), 0700), 0);
+    errno = EAGAIN;
+    EXPECT_FALSE(Trellum::replaceFileWithMode(path("folder.ini"), "x", 0600));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_TRUE(std::filesystem::is_directory(path("folder.ini")));
 }
 
 TEST_F(TrellumFile, ReplacingWriteReplacesASymbolicLinkAndNeverWritesThroughIt)

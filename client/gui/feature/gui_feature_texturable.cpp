@@ -58,7 +58,6 @@ void GuiFeatureTexturable::reset()
     inputOptions_ = {false, false, false};
     frames_.clear();
     renderTexture_.reset();
-    renderPending_ = false;
     fit_ = false;
     frameCount_ = 1;
     kind_ = Texture::None;
@@ -223,13 +222,19 @@ void GuiFeatureTexturable::setSliced9Frames(AssetImage* asset, const std::uint32
 
 void GuiFeatureTexturable::createRenderTexture()
 {
-    if (showsRender() || owner_ == nullptr)
+    if (renderTexture_ != nullptr || owner_ == nullptr)
         return;
     reset();
     // Without a display the graphics library cannot make a context at all.
     if (!platform::canOpenX11Display())
         return;
-    renderPending_ = true;
+    // Made at once: a texture that cannot be made leaves the feature reset
+    // and the owner at its own size.
+    auto texture = std::make_unique<sf::RenderTexture>();
+    if (!texture->create(renderTextureSize, renderTextureSize, sf::ContextSettings()))
+        return;
+    texture->clear(sf::Color(0, 0, 0, 255));
+    renderTexture_ = std::move(texture);
     enabled_ = true;
     viewLeft_ = 0;
     viewTop_ = 0;
@@ -237,27 +242,6 @@ void GuiFeatureTexturable::createRenderTexture()
     frameWidth_ = renderViewSize;
     frameHeight_ = renderViewSize;
     owner_->setSize(renderViewSize, renderViewSize);
-}
-
-bool GuiFeatureTexturable::makeRenderTexture()
-{
-    if (!renderPending_)
-        return renderTexture_ != nullptr;
-    renderPending_ = false;
-    auto texture = std::make_unique<sf::RenderTexture>();
-    if (!texture->create(renderTextureSize, renderTextureSize, sf::ContextSettings())) {
-        reset();
-        return false;
-    }
-    texture->clear(sf::Color(0, 0, 0, 255));
-    renderTexture_ = std::move(texture);
-    return true;
-}
-
-sf::RenderTexture* GuiFeatureTexturable::getRenderTexture()
-{
-    makeRenderTexture();
-    return renderTexture_.get();
 }
 
 // --- Frames ----------------------------------------------------------------------------------
@@ -286,13 +270,13 @@ void GuiFeatureTexturable::setFrame(const std::uint32_t& frame)
 
 void GuiFeatureTexturable::selectState(const std::uint32_t& index)
 {
-    if (!showsRender() && index < frames_.size())
+    if (renderTexture_ == nullptr && index < frames_.size())
         showFrame(frames_[index] - 1);
 }
 
 void GuiFeatureTexturable::showFrame(const std::int32_t& frame)
 {
-    if (showsRender() || frame < 0 || static_cast<std::uint32_t>(frame) >= frameCount_
+    if (renderTexture_ != nullptr || frame < 0 || static_cast<std::uint32_t>(frame) >= frameCount_
         || frameWidth_ == 0 || frameHeight_ == 0 || strip_ != nullptr || sheet_ == nullptr)
         return;
     sheet_->sprite.setTextureRect(sf::IntRect(0, frame * frameHeight_, frameWidth_, frameHeight_));
@@ -300,7 +284,7 @@ void GuiFeatureTexturable::showFrame(const std::int32_t& frame)
 
 void GuiFeatureTexturable::setView(const std::int32_t& left, const std::int32_t& top)
 {
-    if (!showsRender())
+    if (renderTexture_ == nullptr)
         return;
     viewLeft_ = left;
     viewTop_ = top;
@@ -312,9 +296,7 @@ void GuiFeatureTexturable::setInputOptions(const bool& a, const bool& b, const b
 
 bool GuiFeatureTexturable::draw(const int& x, const int& y)
 {
-    if (!enabled_ || owner_ == nullptr || (sheet_ == nullptr && !showsRender()))
-        return false;
-    if (renderPending_ && !makeRenderTexture())
+    if (!enabled_ || owner_ == nullptr || (sheet_ == nullptr && renderTexture_ == nullptr))
         return false;
     GuiProfiler::countFeature(GuiProfiler::Phase::Draw);
     const int px = x + offsetX_;

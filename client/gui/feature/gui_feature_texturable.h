@@ -103,8 +103,7 @@ public:
     std::uint32_t getInputState() const { return inputState_; }
     const std::vector<std::int32_t>& getFrames() const { return frames_; }
     SpriteSheet* getSheet() const { return sheet_; }
-    // The render texture, made now when createRenderTexture asked for one.
-    sf::RenderTexture* getRenderTexture();
+    sf::RenderTexture* getRenderTexture() const { return renderTexture_.get(); }
     AssetImage* getImage() const { return image_; }
     AssetImage* getStrip() const { return strip_; }
     AssetImageRender* getRender() const { return render_; }
@@ -145,13 +144,7 @@ private:
     std::uint32_t inputState_ = 0;
     std::array<bool, 3> inputOptions_{};
     std::vector<std::int32_t> frames_;
-    // Makes the texture createRenderTexture asked for; whether there is one.
-    bool makeRenderTexture();
-    // The feature shows a render texture (made or still to be made).
-    bool showsRender() const { return renderTexture_ != nullptr || renderPending_; }
-
     std::unique_ptr<sf::RenderTexture> renderTexture_;
-    bool renderPending_ = false;
     bool fit_ = false;
     std::uint32_t frameCount_ = 1;
     Texture kind_ = Texture::None;

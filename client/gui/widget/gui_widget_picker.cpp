@@ -290,12 +290,9 @@ const ChannelRow channelRows[] = {
     {"Alpha", "Alpha:", sf::Color::White},
 };
 
-void useForeground(GuiWidget* widget, const sf::Color& colour)
-{
-    GuiFeatureColorizable* colours = widget->getColorizable();
-    colours->setForegroundUseTheme(false);
-    colours->setForeground(colour);
-}
+// The channel's colour as the slot's own: while the slot follows the theme,
+// the theme's colour shows.
+void useForeground(GuiWidget* widget, const sf::Color& colour) { widget->getColorizable()->setForeground(colour); }
 
 } // namespace
 

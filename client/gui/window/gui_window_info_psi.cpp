@@ -127,9 +127,6 @@ void GuiWindowInfoPsi::build()
     chkUnlearned_ = box("chkUnlearned", sf::Color::Red, "Show/Hide unlearned skills.");
     chkCurrent_ = box("chkCurrent", sf::Color::Yellow, "Show/Hide learned skills on current level.");
     chkLearned_ = box("chkLearned", sf::Color::Green, "Show/Hide learned skills.");
-    // The list starts in name order, its "Action" headers marked; ticking
-    // the sort switch orders it by skill.
-    chkSkill_->setChecked(false);
     placeBottomRow();
 
     setBuilt(true);

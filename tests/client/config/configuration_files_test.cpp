@@ -19,10 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <set>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -548,6 +550,25 @@ TEST_F(ConfigurationFilesInitialize, AFileInTheBackupFoldersPlaceStopsNoSave)
     EXPECT_EQ(readBytes(folder + "/Backup"), "the player's");
 }
 
+// A folder put at a group file's name while the client runs is kept, and
+// the save names the folder as the reason, not whatever an earlier call had
+// left as the last error.
+TEST_F(ConfigurationFilesSave, AFolderPutAtAGroupFileDuringARunIsTheNamedReason)
+{
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(fs::remove(file("client")));
+    ASSERT_TRUE(fs::create_directory(file("client")));
+    Settings::client::configurationBackupLifetime.set(100);
+    Settings::audio::musicVolume.set(20);
+    errno = EAGAIN;
+    EXPECT_FALSE(save());
+    EXPECT_EQ(lastSaveFailure(), "'" + file("client") + "' (" + std::strerror(EISDIR) + ")");
+    EXPECT_EQ(count("Warning", "Configurator::save Failed to write '" + file("client") + "'!"), 1u);
+    EXPECT_TRUE(fs::is_directory(file("client")));
+    EXPECT_NE(readBytes(file("audio")).find("musicVolume=20\r\n"), std::string::npos);
+}
+
 TEST_F(ConfigurationFilesSave, SimulationWritesNothing)
 {
     ASSERT_TRUE(load());
@@ -608,6 +629,20 @@ TEST_F(ConfigurationFilesLoad, ValuesReachTheOtherSubsystemsSwitches)
     EXPECT_EQ(ActionBarKeys::color.b, 0x30);
     EXPECT_EQ(keyName(actionKeyByName("Forward", false)), "F5");
     EXPECT_EQ(keyName(actionKeyByName("Backward", false)), "S");
+}
+
+TEST(ActionBarKeyLabels, AreOffAndTransparentUntilTheConfigurationLoads)
+{
+    // A fresh process, which has loaded no configuration: the threadsafe
+    // style re-runs this binary for just this test.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool untouched = !ActionBarKeys::background && !ActionBarKeys::colors && !ActionBarKeys::display
+                                   && ActionBarKeys::color == sf::Color::Transparent;
+            std::exit(untouched ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ConfigurationFilesLoad, BarsWithoutAStoredDisplayStartInTheLegacyOne)
@@ -902,7 +937,8 @@ TEST_F(ConfigurationFilesInitialize, ExpiredBackupsGoOddNamesStay)
 }
 
 // A link where the backup folder belongs (to a folder elsewhere, to the root,
-// to a file, to itself, to nothing) is said once and left alone: the start
+// to a file, to itself, to nothing) is said once, by the run's first save,
+// and left alone: the start
 // deletes nothing behind it, no save writes a backup through it, and letting
 // the account password go rewrites nothing there. The settings themselves
 // still load and save.
@@ -943,17 +979,18 @@ TEST_F(ConfigurationFilesInitialize, ALinkedBackupFolderIsLeftAloneAndNothingBeh
         const auto before = snapshot(outside);
         const std::vector<std::string> rootBefore = testsupport::entryNames("/");
 
+        // The start says nothing yet: its lines come before the log's own
+        // settings are read. The first save names the link, once a run.
         ASSERT_TRUE(load());
-        EXPECT_EQ(count("Warning", "Configurator::initialize '" + link
-                                       + "' is a link, not a folder: no backup is written or deleted there!"),
-                  1u);
+        const std::string named = "' is a link, not a folder: no backup is written or deleted there!";
+        EXPECT_EQ(count("Warning", "Configurator::initialize '" + link + named), 0u);
         Settings::account::password.set("Pw!Mark3r#7");
         EXPECT_TRUE(save());
         Settings::audio::musicVolume.set(20);
         EXPECT_TRUE(save());
         Settings::account::password.set("");
         EXPECT_TRUE(save());
-        EXPECT_GE(count("Warning", "Configurator::save No backup: '" + link + "' is a link, not a folder!"), 2u);
+        EXPECT_EQ(count("Warning", "Configurator::save '" + link + named), 1u);
         EXPECT_EQ(count("Error", "Configurator::save Failed to write '" + link + "'!"), 0u);
 
         // The settings were saved all the same.

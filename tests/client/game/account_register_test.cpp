@@ -2,6 +2,7 @@
 
 #include "client/config/settings_schema.h"
 #include "client/folders/working_directories.h"
+#include "client/net/clientmsgs.h"
 #include "client/net/network.h"
 #include "client/runtime/services.h"
 #include "game_test_support.h"
@@ -26,7 +27,7 @@ using CVAClient::Register;
 using CVAClient::registrationStatusText;
 namespace wire = testsupport::wire;
 
-const char* const token = "cva_7302948561730294856173029485617302948561730";
+const char* const registrationToken = "cva_7302948561730294856173029485617302948561730";
 
 // A registration run without a window: the frames do nothing but count,
 // and the direct worker's clock runs 10 s a reading once the test says so.
@@ -63,7 +64,7 @@ protected:
     void pointAt(const std::string& url, const std::string& caFile)
     {
         testsupport::writeBytes(folder_ / "Services.ini",
-                                "[api]\nurl=" + url + "\ntoken=" + token + "\ncaFile=" + caFile + "\n");
+                                "[api]\nurl=" + url + "\ntoken=" + registrationToken + "\ncaFile=" + caFile + "\n");
         CVAClient::Services::reload();
     }
 
@@ -244,7 +245,7 @@ TEST_F(Registration, WebRepliesGiveTheirOutcome)
     ASSERT_EQ(requests.size(), std::size(rows));
     const testsupport::ReceivedRequest& first = requests.front();
     EXPECT_EQ(first.method, "POST");
-    EXPECT_EQ(first.target, std::string("/?get=register&token=") + token);
+    EXPECT_EQ(first.target, std::string("/?get=register&token=") + registrationToken);
     for (const char* field : {"name=\"server\"\r\n\r\n1.2.3.4\r\n", "name=\"port\"\r\n\r\n4000\r\n",
                               "name=\"username\"\r\n\r\nNewbie\r\n", "name=\"password\"\r\n\r\nabc123\r\n",
                               "name=\"shipname\"\r\n\r\nUNKNOWN\r\n", "name=\"uid\"\r\n\r\n0\r\n"})
@@ -360,6 +361,43 @@ TEST_F(Registration, RunKeepsTheFramesGoingUntilTheWorkerEnds)
     EXPECT_EQ(request.directWorker, nullptr);
 }
 
+// A window at the launcher may queue a command in any frame (a Help page's
+// link sends an input), also while a registration's own connection runs and
+// ends on its worker. The worker empties the outgoing queue as it ends, while
+// the frames go on queueing: a ThreadSanitizer build judges the two (ctest -L
+// tsan).
+class RegistrationQueue : public Registration {};
+
+TEST_F(RegistrationQueue, AWindowsCommandQueuedWhileTheWorkerEndsItsConnection)
+{
+    std::atomic<int> queued{0};
+    Register::Seams seams;
+    seams.events = [&queued](float) {
+        out_input("/help");
+        ++queued;
+        std::this_thread::yield();
+    };
+    seams.tick = [](float) {};
+    Register::setSeamsForTesting(seams);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        testsupport::FakeGameServer server;
+        std::thread peer([&] {
+            if (server.waitForSegments(1))
+                server.sendChunks({wire::frame(welcome("Account created.") + welcome("#CC"))});
+        });
+        Register request;
+        fill(request, 2, "127.0.0.1", server.port());
+        EXPECT_EQ(request.run(), 0);
+        peer.join();
+        EXPECT_EQ(network_socket_for_testing(), -1);
+    }
+    EXPECT_GT(queued.load(), 0);
+    // What the last frames queued after the worker had ended waits for a
+    // connection that never comes.
+    take_outgoing_packages_for_testing();
+}
+
 TEST_F(Registration, UnknownModesAndFailedStartsEndAtOnce)
 {
     Register idle;
@@ -444,7 +482,7 @@ TEST_F(Registration, SecretsNeverReachALog)
         refused = refused || (line.text == "Registration text not sent: a field holds '|'." &&
                               line.channel == "Network" && line.level == "Error");
     EXPECT_TRUE(refused);
-    const std::string digits = std::string(token).substr(4);
+    const std::string digits = std::string(registrationToken).substr(4);
     for (const std::string& where : {log.raw(), standardOutput, standardError}) {
         EXPECT_EQ(where.find("abc123"), std::string::npos);
         EXPECT_EQ(where.find(digits), std::string::npos);

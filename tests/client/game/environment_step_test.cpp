@@ -269,19 +269,41 @@ TEST_F(EnvironmentStep, PendingPatchesRunThePatcherWithoutAsking)
     EXPECT_TRUE(api_.requests().empty());
 }
 
-// A folder named like a patch may be a link to a folder: its patches are
-// pending all the same.
-TEST_F(EnvironmentStep, PatchesInALinkedPatchFolderRunThePatcher)
+// What the patcher never puts in place is no pending patch: a link (to a
+// file, to nothing, to a folder of patches), a FIFO or a socket named like a
+// patch. Each is named, and the client goes on to its version check instead
+// of starting the patcher, which would find nothing to apply and start the
+// client again, for ever.
+TEST_F(EnvironmentStep, WhatIsNoRegularFileIsNoPendingPatch)
 {
     addPatcher();
     testsupport::writeBytes(program_ / "version", "13");
     ::mkdir((xdg_ / "tools").c_str(), 0700);
     testsupport::writeBytes(xdg_ / "tools/Client.txt.patch", "x");
+    testsupport::writeBytes(xdg_ / "precious", "the player's");
     ASSERT_EQ(::symlink((xdg_ / "tools").c_str(), (program_ / "Tools.patch").c_str()), 0);
+    ASSERT_EQ(::symlink((xdg_ / "precious").c_str(), (program_ / "CVAPatcher.patch").c_str()), 0);
+    ASSERT_EQ(::symlink((xdg_ / "gone").c_str(), (program_ / "Update.patch").c_str()), 0);
+    ASSERT_EQ(::mkfifo((program_ / "Client.txt.patch").c_str(), 0644), 0);
     DriverRun result = run();
-    EXPECT_EQ(result.lines, (std::vector<std::string>{started, "Checking for patches...", "Patches found!",
-                                                      "Running patcher..."}));
-    EXPECT_TRUE(patcherRan());
+    const std::vector<std::string> lines = startupLines(result);
+    const std::vector<std::string> expected = {
+        started,
+        "Checking for patches...",
+        "Pending 'CVAPatcher.patch' is a symbolic link, left as it is!",
+        "Pending 'Client.txt.patch' is not a regular file, left as it is!",
+        "Pending 'Tools.patch' is a symbolic link, left as it is!",
+        "Pending 'Update.patch' is a symbolic link, left as it is!",
+        "No patches found!",
+        "Checking for new updates...",
+        "Latest version detected! (13)",
+        "Continue with client..."};
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(expected.size())), expected);
+    // A patcher wrongly started would have had its moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(testsupport::exists(program_ / "patcher_ran"));
+    EXPECT_EQ(testsupport::readBytes(xdg_ / "precious"), "the player's");
 }
 
 // Without client.console the client gives up its console after the update
@@ -484,18 +506,21 @@ TEST(PendingPatches, PairsLinksAndManyEntries)
     EXPECT_EQ(found[0].second, folder / "a");
     EXPECT_TRUE(CVAClient::findPendingPatches(folder / "a.patch").empty());
 
-    // A link to a folder is searched as the folder; a dangling link is a
-    // file.
+    // A link to a folder is not searched, and no link is a patch: each is
+    // told with its reason.
     testsupport::TempFolder outside("pending_outside");
     testsupport::writeBytes(outside / "b.patch", "x");
     ASSERT_EQ(::symlink(outside.path().c_str(), (folder / "linked.patch").c_str()), 0);
     ASSERT_EQ(::symlink((outside / "gone").c_str(), (folder / "z.patch").c_str()), 0);
-    found = CVAClient::findPendingPatches(folder.path());
-    ASSERT_EQ(found.size(), 3u);
+    std::vector<std::pair<std::string, std::string>> refused;
+    found = CVAClient::findPendingPatches(folder.path(), &refused);
+    ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].first, folder / "a.patch");
-    EXPECT_EQ(found[1].first, folder / "linked.patch/b.patch");
-    EXPECT_EQ(found[1].second, folder / "linked.patch/b");
-    EXPECT_EQ(found[2].first, folder / "z.patch");
+    EXPECT_EQ(refused, (std::vector<std::pair<std::string, std::string>>{
+                           {folder / "linked.patch", "is a symbolic link"},
+                           {folder / "loop.patch/again.patch", "is a symbolic link"},
+                           {folder / "loop.patch/back.patch", "is a symbolic link"},
+                           {folder / "z.patch", "is a symbolic link"}}));
 }
 
 } // namespace

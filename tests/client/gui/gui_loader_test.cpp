@@ -313,10 +313,10 @@ TEST_F(GuiLoaderTest, APsionListingRefillsAndTogglesThePsionWindow)
     EXPECT_TRUE(psi->isVisible());
     EXPECT_EQ(psi->getShownCount(), 3);
     EXPECT_EQ(psi->getWidth(), 310);
-    // Name order.
-    EXPECT_EQ(psi->getRows()[1].actionLabel->getText(), "Barrel Roll");
+    // By skill, as the window starts with its sort switch ticked.
+    EXPECT_EQ(psi->getRows()[1].actionLabel->getText(), "Evasive Turn");
     EXPECT_EQ(psi->getRows()[2].actionLabel->getText(), "Calm Mind");
-    EXPECT_EQ(psi->getRows()[3].actionLabel->getText(), "Evasive Turn");
+    EXPECT_EQ(psi->getRows()[3].actionLabel->getText(), "Barrel Roll");
     EXPECT_EQ(psi->getRows()[4].actionLabel->getText(), "");
     // A listing while it shows refills it and hides it.
     for (const char* line : {"Psion List:", "Psion: Evasive Turn [Beam 5] 3 Cost", "-End Transmission-"})
@@ -459,9 +459,10 @@ TEST_F(GuiLoaderTest, TheChangelogOfANewVersionComesAndGoesWithTheLoad)
     Gui::initialize(host_);
 }
 
-// The button has something to do exactly when there is a dump to send, on
-// the built-in endpoint as on a configured one.
-TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADump)
+// The account window's button has something to do exactly when there is a
+// dump to send, on the built-in endpoint as on a configured one. The
+// launcher's is left as built: the launcher's wait decides it.
+TEST_F(GuiLoaderTest, AccountCrashUploadIsEnabledExactlyWithADump)
 {
     std::filesystem::create_directories(folder_ / "Data");
     struct Row {
@@ -489,11 +490,12 @@ TEST_F(GuiLoaderTest, CrashUploadIsEnabledExactlyWithADump)
         Gui::shutdown();
         Gui::initialize(host_);
         GuiLoader::Load();
-        for (GuiWindow* window : {static_cast<GuiWindow*>(Gui::Account), static_cast<GuiWindow*>(Gui::Launcher)}) {
-            GuiWidget* button = Gui::findWidget(window, "btnCrashUpload");
-            ASSERT_NE(button, nullptr) << window->getName();
-            EXPECT_EQ(button->isOwnEnabled(), row.enabled) << window->getName();
-        }
+        GuiWidget* account = Gui::findWidget(Gui::Account, "btnCrashUpload");
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(account->isOwnEnabled(), row.enabled);
+        GuiWidget* launcher = Gui::findWidget(Gui::Launcher, "btnCrashUpload");
+        ASSERT_NE(launcher, nullptr);
+        EXPECT_TRUE(launcher->isOwnEnabled());
     }
     std::filesystem::remove(folder_ / "Services.ini");
     CVAClient::Services::reload();

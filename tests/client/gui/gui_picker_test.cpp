@@ -5,6 +5,7 @@
 #include "gui_test_support.h"
 
 #include "client/gui/feature/gui_feature_collectable.h"
+#include "client/gui/feature/gui_feature_colorizable.h"
 #include "client/gui/feature/gui_feature_ranging.h"
 #include "client/gui/feature/gui_feature_watchable.h"
 #include "client/gui/widget/gui_widget_button.h"
@@ -117,6 +118,40 @@ TEST_F(GuiPickerTest, TheColourGoesThroughTheSlidersAndThePreview)
     EXPECT_EQ(picker->getSize(), std::make_pair(2, 2));
     picker->setWidth(30);
     EXPECT_EQ(picker->getSize(), std::make_pair(32, 2));
+}
+
+// Each channel's key label, slider and value label keep the channel's colour
+// as their Foreground slot's own, and show the theme's while the slot
+// follows it, as every slot does until told otherwise; the chosen colour
+// shows in the preview cell whatever the theme.
+TEST_F(GuiPickerTest, TheChannelRowsShowTheThemeWhileTheirSlotsFollowIt)
+{
+    const GuiThemeColors saved = Gui::theme;
+    Gui::theme.foreground = sf::Color(250, 250, 60);
+    auto* picker = Gui::create<GuiWidgetPickerColor>("pc", Gui::layer(0));
+    const struct {
+        const char* name;
+        sf::Color own;
+    } channels[] = {{"Red", sf::Color::Red}, {"Green", sf::Color::Green}, {"Blue", sf::Color::Cyan},
+                    {"Alpha", sf::Color::White}};
+    for (const auto& channel : channels) {
+        for (const std::string part : {"lbl" + std::string(channel.name) + "Key", "sld" + std::string(channel.name),
+                                       "lbl" + std::string(channel.name) + "Value"}) {
+            SCOPED_TRACE(part);
+            GuiWidget* widget = Gui::findWidget(picker->getPanel(), "pickerColor_pc_" + part);
+            ASSERT_NE(widget, nullptr);
+            GuiFeatureColorizable* colours = widget->getColorizable();
+            EXPECT_TRUE(colours->getForegroundUseTheme());
+            EXPECT_EQ(colours->slot(GuiFeatureColorizable::Foreground).colour, channel.own);
+            EXPECT_EQ(colours->getForeground(), sf::Color(250, 250, 60));
+        }
+    }
+    // A theme changed later reaches them too.
+    Gui::theme.foreground = sf::Color(1, 2, 3);
+    EXPECT_EQ(picker->getSliderRed()->getColorizable()->getForeground(), sf::Color(1, 2, 3));
+    picker->getSliderBlue()->getRanging()->setValue<int>(77, true);
+    EXPECT_EQ(picker->getMatrix()->getCells().front(), sf::Color(255, 0, 77, 255).toInteger());
+    Gui::theme = saved;
 }
 
 TEST_F(GuiPickerTest, ThePopupOpensWhereTheScreenLeavesRoom)

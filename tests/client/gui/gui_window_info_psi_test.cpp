@@ -147,23 +147,37 @@ TEST_F(GuiWindowInfoPsiTest, ColumnsGrowWithTheList)
         EXPECT_EQ(psi_->getRows()[62].actionLabel->isOwnVisible(), row.third);
         EXPECT_EQ(psi_->getRows()[92].actionLabel->getText(), row.actions >= 90 ? "Action1089" : "");
     }
-    // Name order, the "Action" headers marked.
+    // The sort switch starts ticked: by skill, the "Skill" headers marked.
     listing({"Psion: Zeta [Beam 1] 1 Psi", "Psion: Alpha [Bolt 9] 2 Psi", "Manuever: Mid [Beam 3] 3 Power"});
+    EXPECT_EQ(psi_->getRows()[1].actionLabel->getText(), "Zeta");
+    EXPECT_EQ(psi_->getRows()[2].actionLabel->getText(), "Mid");
+    EXPECT_EQ(psi_->getRows()[3].actionLabel->getText(), "Alpha");
+    EXPECT_EQ(psi_->getRows()[31].skillLabel->getColorizable()->getForeground(), sf::Color::Cyan);
+    EXPECT_EQ(psi_->getRows()[31].actionLabel->getColorizable()->getForeground(), sf::Color::White);
+    EXPECT_EQ(psi_->getRows()[2].costLabel->getText(), "3 Power");
+    EXPECT_EQ(psi_->getRows()[2].costLabel->getColorizable()->getForeground(), sf::Color(120, 120, 245));
+    EXPECT_EQ(psi_->getRows()[3].actionLabel->getColorizable()->getForeground(), sf::Color(210, 40, 150));
+
+    // By name once it is cleared: the "Action" headers marked.
+    toggle("chkSkill");
     EXPECT_EQ(psi_->getRows()[1].actionLabel->getText(), "Alpha");
     EXPECT_EQ(psi_->getRows()[2].actionLabel->getText(), "Mid");
     EXPECT_EQ(psi_->getRows()[3].actionLabel->getText(), "Zeta");
     EXPECT_EQ(psi_->getRows()[0].actionLabel->getColorizable()->getForeground(), sf::Color::Cyan);
     EXPECT_EQ(psi_->getRows()[0].skillLabel->getColorizable()->getForeground(), sf::Color::White);
-    EXPECT_EQ(psi_->getRows()[2].costLabel->getText(), "3 Power");
-    EXPECT_EQ(psi_->getRows()[2].costLabel->getColorizable()->getForeground(), sf::Color(120, 120, 245));
-    EXPECT_EQ(psi_->getRows()[1].actionLabel->getColorizable()->getForeground(), sf::Color(210, 40, 150));
+}
 
-    // By skill: the "Skill" headers marked.
-    toggle("chkSkill");
-    EXPECT_EQ(psi_->getRows()[1].actionLabel->getText(), "Zeta");
-    EXPECT_EQ(psi_->getRows()[3].actionLabel->getText(), "Alpha");
-    EXPECT_EQ(psi_->getRows()[31].skillLabel->getColorizable()->getForeground(), sf::Color::Cyan);
-    EXPECT_EQ(psi_->getRows()[31].actionLabel->getColorizable()->getForeground(), sf::Color::White);
+// With every check box ticked as the window starts, actions whose skill and
+// level are alike stand in name order.
+TEST_F(GuiWindowInfoPsiTest, AlikeSkillKeysKeepNameOrderAtTheStart)
+{
+    listing({"Psion: Zeta [Beam 4] 1 Psi", "Manuever: Alpha [Beam 4] 2 Power", "Psion: Mid [Beam 4] 3 Psi"});
+    for (const char* name : {"chkPsion", "chkManeuver", "chkSkill", "chkUnlearned", "chkCurrent", "chkLearned"})
+        EXPECT_TRUE(box(name)->isChecked()) << name;
+    EXPECT_EQ(psi_->getWidth(), 310);
+    EXPECT_EQ(psi_->getRows()[1].actionLabel->getText(), "Alpha");
+    EXPECT_EQ(psi_->getRows()[2].actionLabel->getText(), "Mid");
+    EXPECT_EQ(psi_->getRows()[3].actionLabel->getText(), "Zeta");
 }
 
 TEST_F(GuiWindowInfoPsiTest, TheSkillShowsTheLevelAgainstTheRequiredOne)
@@ -175,11 +189,13 @@ TEST_F(GuiWindowInfoPsiTest, TheSkillShowsTheLevelAgainstTheRequiredOne)
     EXPECT_EQ(rows[1].skillLabel->getText(), "Beam 4");
     EXPECT_EQ(rows[1].skillLabel->getColorizable()->getForeground(), sf::Color::Yellow);
     EXPECT_EQ(rows[1].skillLabel->getTooltip()->getText(), "Learned on current level.\nYou have: 4\nRequired: 4");
-    EXPECT_EQ(rows[2].skillLabel->getColorizable()->getForeground(), sf::Color::Red);
-    EXPECT_EQ(rows[2].skillLabel->getTooltip()->getText(), "Unlearned.\nYou have: 1\nRequired: 3");
-    EXPECT_EQ(rows[3].skillLabel->getColorizable()->getForeground(), sf::Color::Green);
+    // By skill: "Bolt 00" before "Bolt 03".
+    EXPECT_EQ(rows[2].actionLabel->getText(), "Near");
+    EXPECT_EQ(rows[2].skillLabel->getColorizable()->getForeground(), sf::Color::Green);
+    EXPECT_EQ(rows[3].skillLabel->getColorizable()->getForeground(), sf::Color::Red);
+    EXPECT_EQ(rows[3].skillLabel->getTooltip()->getText(), "Unlearned.\nYou have: 1\nRequired: 3");
     toggle("chkCurrent");
-    EXPECT_EQ(rows[1].actionLabel->getText(), "Far");
+    EXPECT_EQ(rows[1].actionLabel->getText(), "Near");
     EXPECT_EQ(psi_->getShownCount(), 2);
     EXPECT_EQ(rows[3].actionLabel->getText(), "");
     EXPECT_FALSE(rows[3].skillLabel->getTooltip()->isEnabled());
@@ -236,7 +252,7 @@ TEST_F(GuiWindowInfoPsiTest, BuildsTheBottomRowAroundClose)
     EXPECT_EQ(box("chkUnlearned")->getX(), close->getRight() + 6);
     EXPECT_EQ(box("chkCurrent")->getX(), box("chkUnlearned")->getRight() + 2);
     EXPECT_EQ(box("chkSkill")->getY(), close->getY() + 4);
-    EXPECT_FALSE(box("chkSkill")->isChecked());
+    EXPECT_TRUE(box("chkSkill")->isChecked());
     EXPECT_TRUE(box("chkLearned")->isChecked());
 }
 

@@ -101,8 +101,9 @@ TEST_F(GuiPickerDrawing, PreviewCellAndPopupOverTheWindow)
     EXPECT_TRUE(near(closed.getPixel(cx, cy), chosen));
     EXPECT_TRUE(near(opened.getPixel(cx, cy), chosen));
 
-    // The pop-up lies over the window: where the red slider's frame runs,
-    // the window showed its own ground before.
+    // The pop-up lies over the window: where the red slider's frame runs in
+    // the theme's foreground (its own red shows only once its slot leaves
+    // the theme), the window showed its own ground before.
     const int sx = red->getX(true) + 100;
     const int sy = red->getY(true);
     ASSERT_GE(sy, 101);
@@ -110,8 +111,8 @@ TEST_F(GuiPickerDrawing, PreviewCellAndPopupOverTheWindow)
     bool frameShown = false;
     bool windowBefore = true;
     for (int row = sy - 1; row <= sy + 1; ++row) {
-        frameShown = frameShown || near(opened.getPixel(static_cast<unsigned>(sx), static_cast<unsigned>(row)), 255, 0, 0);
-        windowBefore = windowBefore && !near(closed.getPixel(static_cast<unsigned>(sx), static_cast<unsigned>(row)), 255, 0, 0);
+        frameShown = frameShown || near(opened.getPixel(static_cast<unsigned>(sx), static_cast<unsigned>(row)), 250, 250, 60);
+        windowBefore = windowBefore && !near(closed.getPixel(static_cast<unsigned>(sx), static_cast<unsigned>(row)), 250, 250, 60);
     }
     EXPECT_TRUE(frameShown);
     EXPECT_TRUE(windowBefore);

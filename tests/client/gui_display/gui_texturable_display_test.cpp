@@ -221,11 +221,25 @@ TEST_F(GuiTexturable, RenderTextureOnce)
     EXPECT_TRUE(picture->draw(0, 0));
 }
 
-TEST_F(GuiTexturable, RenderTextureMadeAtTheFirstDrawShowsBlackAndLeavesTheWindowDrawable)
+// The texture is made by the call itself, not by a later read or draw: a
+// texture made after the call gets a later name from the graphics library,
+// whose texture names all contexts share.
+TEST_F(GuiTexturable, RenderTextureIsMadeAtOnce)
 {
-    // The texture is made inside the frame that first draws it: its 640 x 640
-    // view shows opaque black, and what the frame draws next still lands on
-    // the window.
+    GuiWidget* w = widget("w");
+    w->getTexturable()->createRenderTexture();
+    sf::Texture later;
+    ASSERT_TRUE(later.create(1, 1));
+    sf::RenderTexture* texture = w->getTexturable()->getRenderTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_LT(texture->getTexture().getNativeHandle(), later.getNativeHandle());
+    EXPECT_EQ(w->getTexturable()->getKind(), Texture::Render);
+}
+
+TEST_F(GuiTexturable, RenderTextureShowsBlackAndLeavesTheWindowDrawable)
+{
+    // Its 640 x 640 view shows opaque black, and what the frame draws next
+    // still lands on the window.
     GuiWidget* w = widget("w");
     w->getTexturable()->createRenderTexture();
     auto asset = image(testsupport::makePlainImage(32, 20, sf::Color::Red));

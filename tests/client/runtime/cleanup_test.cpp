@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -119,21 +122,13 @@ TEST_F(Cleanup, WaitingUpdateProgram)
          [](const std::string& p) { writeBytes(p + "/Update.patch", "new"); },
          {"Renamed 'Update.patch' to 'Update'!"},
          {"Update"}},
-        {"patch is a link to a file",
+        {"patch over a program",
          [](const std::string& p) {
-             writeBytes(p + "/elsewhere", "new");
-             ASSERT_EQ(::symlink((p + "/elsewhere").c_str(), (p + "/Update.patch").c_str()), 0);
+             writeBytes(p + "/Update", "old");
+             writeBytes(p + "/Update.patch", "new");
          },
          {"Renamed 'Update.patch' to 'Update'!"},
-         {"Update", "elsewhere"}},
-        {"patch is a dangling link",
-         [](const std::string& p) { ASSERT_EQ(::symlink((p + "/gone").c_str(), (p + "/Update.patch").c_str()), 0); },
-         {"Renamed 'Update.patch' to 'Update'!"},
          {"Update"}},
-        {"patch is a folder",
-         [](const std::string& p) { std::filesystem::create_directory(p + "/Update.patch"); },
-         {},
-         {"Update.patch"}},
         {"update is a folder",
          [](const std::string& p) {
              std::filesystem::create_directory(p + "/Update");
@@ -156,18 +151,90 @@ TEST_F(Cleanup, WaitingUpdateProgram)
         row.arrange(program.path());
         EXPECT_EQ(CVAClient::runCleanup(), row.lines);
         EXPECT_EQ(program.entries(), row.entries);
-        if (std::string(row.name) == "patch is a link to a file") {
-            EXPECT_TRUE(std::filesystem::is_symlink(program / "Update"));
-            EXPECT_EQ(readBytes(program / "elsewhere"), "new");
-        } else if (std::string(row.name) == "update is a folder") {
+        if (std::string(row.name) == "update is a folder") {
             EXPECT_TRUE(std::filesystem::is_directory(program / "Update"));
-        } else if (std::string(row.name) == "patch is a dangling link") {
-            EXPECT_TRUE(std::filesystem::is_symlink(program / "Update"));
-        } else if (std::string(row.name) == "update is a dangling link") {
+        } else if (row.entries == std::vector<std::string>{"Update"}) {
             EXPECT_FALSE(std::filesystem::is_symlink(program / "Update"));
             EXPECT_EQ(readBytes(program / "Update"), "new");
         }
+        EXPECT_TRUE(warnings().empty());
     }
+}
+
+// A waiting update program that is no regular file (a link to a file, to
+// nothing, to /dev/null or to a folder, a FIFO, a socket, a folder) never
+// takes the place of the installed one: it is named once and left as it is,
+// the installed program stays, and a file a link names is unchanged.
+TEST_F(Cleanup, AWaitingUpdateProgramThatIsNoRegularFileStays)
+{
+    testsupport::TempFolder user("cleanup_user");
+    const std::string precious = user / "precious";
+    writeBytes(precious, "the player's");
+    struct Row {
+        const char* name;
+        std::function<void(const std::string& patch)> arrange;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"a link to a file",
+         [&](const std::string& patch) { ASSERT_EQ(::symlink(precious.c_str(), patch.c_str()), 0); },
+         "it is a symbolic link"},
+        {"a dangling link",
+         [&](const std::string& patch) { ASSERT_EQ(::symlink((user / "gone").c_str(), patch.c_str()), 0); },
+         "it is a symbolic link"},
+        {"a link to /dev/null",
+         [](const std::string& patch) { ASSERT_EQ(::symlink("/dev/null", patch.c_str()), 0); },
+         "it is a symbolic link"},
+        {"a link to a folder",
+         [&](const std::string& patch) { ASSERT_EQ(::symlink(user.path().c_str(), patch.c_str()), 0); },
+         "it is a symbolic link"},
+        {"a FIFO", [](const std::string& patch) { ASSERT_EQ(::mkfifo(patch.c_str(), 0644), 0); },
+         "it is not a regular file"},
+        {"a socket",
+         [](const std::string& patch) {
+             const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_GE(sock, 0);
+             sockaddr_un address {};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(patch.size(), sizeof(address.sun_path));
+             patch.copy(address.sun_path, patch.size());
+             ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+             ::close(sock);
+         },
+         "it is not a regular file"},
+        {"a folder", [](const std::string& patch) { std::filesystem::create_directory(patch); }, "it is a folder"},
+    };
+    for (const bool installed : {true, false}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (installed ? " beside a program" : " alone"));
+            log_.clear();
+            testsupport::TempFolder program("cleanup_update");
+            setWorkingDirectories(program.path(), data_.path());
+            if (installed)
+                writeBytes(program / "Update", "installed");
+            const std::string patch = program / "Update.patch";
+            row.arrange(patch);
+            const std::filesystem::file_type type = std::filesystem::symlink_status(patch).type();
+
+            EXPECT_TRUE(CVAClient::runCleanup().empty());
+            EXPECT_EQ(warnings(), std::vector<std::string>{std::string("Refused waiting update program "
+                                                                       "'Update.patch', ") +
+                                                           row.reason + "!"});
+            EXPECT_EQ(std::filesystem::symlink_status(patch).type(), type);
+            if (installed) {
+                EXPECT_EQ(program.entries(), (std::vector<std::string>{"Update", "Update.patch"}));
+                // Read only as a regular file: a FIFO moved in its place
+                // would hold the read.
+                ASSERT_EQ(std::filesystem::symlink_status(program / "Update").type(),
+                          std::filesystem::file_type::regular);
+                EXPECT_EQ(readBytes(program / "Update"), "installed");
+            } else {
+                EXPECT_EQ(program.entries(), std::vector<std::string>{"Update.patch"});
+            }
+        }
+    }
+    EXPECT_EQ(readBytes(precious), "the player's");
+    EXPECT_EQ(user.entries(), std::vector<std::string>{"precious"});
 }
 
 TEST_F(Cleanup, PathsOutsideTheFoldersOrThroughLinksAreRefusedAndStay)

@@ -68,7 +68,12 @@ public:
             env.push_back("DISPLAY=" + display);
             env.push_back("ASAN_OPTIONS=detect_leaks=0");
         }
-        env.insert(env.end(), environment.begin(), environment.end());
+        // An entry of environment takes the place of one of the same name.
+        for (const std::string& entry : environment) {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            std::erase_if(env, [&](const std::string& given) { return given.rfind(name, 0) == 0; });
+            env.push_back(entry);
+        }
         const std::string outPath = outputPath(run), errPath = errorPath(run), path = program / "CVAClient";
         std::vector<std::string> startThrough = through;
         const pid_t pid = ::fork();
@@ -142,7 +147,8 @@ public:
 
     testsupport::TempFolder program;
     testsupport::TempFolder xdg{"cvaclient_xdg"};
-    // More "NAME=value" entries for the client's environment.
+    // More "NAME=value" entries for the client's environment; one of a name
+    // given above (TZ, say) replaces it.
     std::vector<std::string> environment;
     // A program that starts the client, with its arguments; the client's
     // path comes last. Empty: the client is started itself.

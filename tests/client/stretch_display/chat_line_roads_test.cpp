@@ -5,7 +5,8 @@
 // asked for that the server never describes, an item whose name holds a tab
 // refused by the editor's Export, the group loot
 // window shown and hidden, About, Help, the item locker and the calculator
-// opened and closed, every window the quick menu reaches, the move cursor
+// opened and closed, the psion list the server sends put away by its Close,
+// every window the quick menu reaches, the move cursor
 // over the play area and the pointer over a window) Return, "hello"
 // and Return show the typed line on the screen and bring "hello" to the
 // server. Two windows shown by different roads stack in the order shown,
@@ -148,6 +149,15 @@ constexpr int aboutCloseX = 665, aboutCloseY = 490;
 // middle of the view.
 constexpr int editorNameX = 558, editorNameY = 214;
 constexpr int editorCloseX = 741, editorCloseY = 634;
+
+// The psion list at its default place, 310 wide: where it comes, its
+// title, the tails of the names of its first two rows (past a short name's
+// end), and its Close under the table.
+const Area psionListArea{0, 32, 600, 672};
+const Area psionListTitle{150, 93, 70, 12};
+const Area psionFirstNameTail{70, 126, 60, 12};
+const Area psionSecondNameTail{70, 142, 60, 12};
+constexpr int psionCloseX = 193, psionCloseY = 613;
 
 int saturatedIn(const Shot& shot, const Area& area)
 {
@@ -432,6 +442,36 @@ TEST_F(ChatLineRoads, TheMapToggledTwiceBySlashMapLeavesTheChatLine)
     ASSERT_LE(bluishIn(gone), blueBefore + 2000) << "the second /map left the map";
 
     ASSERT_NO_FATAL_FAILURE(chatsHello("map-twice"));
+    quit();
+}
+
+// The server's psion list shows the psion list window, ordered by skill as
+// its sort switch starts ticked: the short "Zu" of skill "Beam" stands
+// before the long "Alphabetical" of skill "Bolt". Its Close puts it away,
+// and the chat line opens after it.
+TEST_F(ChatLineRoads, ThePsionListComesOrderedBySkillAndItsCloseLeavesTheChatLine)
+{
+    ASSERT_NO_FATAL_FAILURE(enterTheWorld());
+    const Shot before = grab();
+    std::string texts;
+    for (const char* line : {"Psion List:", "Psion: Alphabetical [Bolt 1] 1 Psi", "Psion: Zu [Beam 1] 2 Psi",
+                             "-End Transmission-"})
+        texts += wire::segment(3, std::string(line) + '\0');
+    ASSERT_TRUE(game_.sendChunks({wire::frame(texts)}));
+    const WindowPicture list = windowWhen("psion-list", before, psionListArea);
+    ASSERT_TRUE(list.isAWindow()) << "the psion list showed no window (see ChatLineRoads-psion-list.png)";
+    const Shot shown = list.shown();
+    ASSERT_GT(drawnIn(shown, psionListTitle), 30) << "no psion list at its place (see ChatLineRoads-psion-list.png)";
+    EXPECT_LT(drawnIn(shown, psionFirstNameTail), 5) << "the first row is not the short name of the first skill";
+    EXPECT_GT(drawnIn(shown, psionSecondNameTail), 30) << "the second row is not the long name of the second skill";
+
+    // The list stands in the background: a first click on its Close makes
+    // it the active window, and one more closes it, as a player clicks
+    // until it goes.
+    const Shot gone = shotWhen("psion-list-closed", [](const Shot& s) { return drawnIn(s, psionListTitle) < 5; },
+                               [&] { x_->click(window_, psionCloseX, psionCloseY); });
+    ASSERT_LT(drawnIn(gone, psionListTitle), 5) << "the psion list's Close left it (see ChatLineRoads-psion-list-closed.png)";
+    ASSERT_NO_FATAL_FAILURE(chatsHello("psion-list"));
     quit();
 }
 
@@ -3151,6 +3191,14 @@ TEST_F(SectorMapRoads, TheMapOpenedAndClosedTwoHundredTimesAndTheHotKeyOverAnOpe
         ASSERT_TRUE(map.standsIn(shotWhen("many-opened", [&](const Shot& s) { return map.standsIn(s); })))
             << "/map showed no map in round " << round;
         x_->click(window_, closeX, closeY);
+        // Once the map has gone, the pointer left on its Close lies over
+        // action bar 1, which becomes the active window and takes the keys:
+        // a player sees the map go and moves the pointer off the bar before
+        // typing the next /map.
+        ASSERT_TRUE(map.goneFrom(shotWhen("many-closed", [&](const Shot& s) { return map.goneFrom(s); }, {},
+                                          std::chrono::seconds(30))))
+            << "the map's Close left the map in round " << round;
+        x_->moveTo(window_, gameViewX_, gameViewY_);
     }
     // A last /map shows it: every opening before it was closed again.
     command("/map");

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -87,6 +89,33 @@ const char* logStandReason(LogStand stand)
     return ::testing::AssertionSuccess();
 }
 
+// A time zone whose local time is now between noon and one o'clock: the
+// client run in it names its files by the day worked out here, however
+// near midnight the run starts in UTC. (POSIX: local = UTC - the offset.)
+std::string zoneNearNoon()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    return "NOON" + std::to_string(utc.tm_hour - 12);
+}
+
+// The day's log file name of that logger in that time zone.
+std::string dayFileName(const std::string& zone, const std::string& logger)
+{
+    const char* given = std::getenv("TZ");
+    const std::string kept = given != nullptr ? given : "";
+    ::setenv("TZ", zone.c_str(), 1);
+    ::tzset();
+    const std::string name = Trellum::Logger::FileHandler::fileName(logger);
+    if (given != nullptr)
+        ::setenv("TZ", kept.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+    return name;
+}
+
 struct LogStandCase {
     const char* name;
     LogStand sfml;    // in the SFML error file's place
@@ -110,10 +139,11 @@ TEST_P(LogFileRun, TheWindowComesUpAndNothingIsWrittenThroughALink)
     const std::string precious = user / "precious.txt";
     testsupport::writeBytes(precious, "precious");
     const std::string logs = client.program / "Log";
-    // The client names its files by the local date of the run, in UTC as
-    // this test's.
-    const std::string sfml = logs + "/" + Trellum::Logger::FileHandler::fileName("sfml");
-    const std::string combine = logs + "/" + Trellum::Logger::FileHandler::fileName("combine");
+    // The client names its files by the local date of the run.
+    const std::string zone = zoneNearNoon();
+    client.environment.push_back("TZ=" + zone);
+    const std::string sfml = logs + "/" + dayFileName(zone, "sfml");
+    const std::string combine = logs + "/" + dayFileName(zone, "combine");
     if (row.folder == LogStand::None) {
         ASSERT_EQ(::mkdir(logs.c_str(), 0755), 0);
         ASSERT_TRUE(placeLogStand(sfml, row.sfml, precious));

@@ -373,4 +373,35 @@ TEST(ProgramMainWindow, TheCleanupNeverLeavesTheProgramFolder)
               ";Do not change this file!\r\n\r\n[delete]\r\n.. /=\r\n");
 }
 
+// A link in the place of the settings' backup folder: the real client skips
+// every backup there and names the link once in the day's log, at its first
+// save; nothing is written behind the link.
+TEST(ProgramMainWindow, ALinkedBackupFolderIsNamedOnceInTheLog)
+{
+    if (!platform::canOpenX11Display())
+        GTEST_SKIP() << "no X display";
+    testsupport::x::PrivateDisplay server;
+    if (server.name().empty())
+        GTEST_SKIP() << "no Xvfb to start";
+    testsupport::TempFolder elsewhere("backup_elsewhere");
+    ClientProgram client;
+    testsupport::writeBytes(client.program / "Configuration/logging.ini", "fileLogging=true\r\n");
+    const std::string link = client.program / "Configuration/Backup";
+    ASSERT_EQ(::symlink(elsewhere.path().c_str(), link.c_str()), 0);
+
+    const int status = runToTheLauncherAndQuit(client, server.name());
+    client.expectCleanEndWithoutPatcher(status);
+
+    const std::string log = clientrun::combinedLog(client);
+    const std::string named =
+        "Warning> Configurator::save '" + link + "' is a link, not a folder: no backup is written or deleted there!";
+    std::size_t count = 0;
+    for (const std::string& line : splitLines(log))
+        if (line.rfind("[settings] ", 0) == 0 && line.find(named) != std::string::npos)
+            ++count;
+    EXPECT_EQ(count, 1u) << log;
+    EXPECT_TRUE(elsewhere.entries().empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 } // namespace
