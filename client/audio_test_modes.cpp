@@ -1,5 +1,6 @@
 #include "client/audio_test_modes.h"
 
+#include "client/asset/data_file_stream.h"
 #include "client/asset/sound_header.h"
 #include "client/audio/sfex/mpg123_helpers.h"
 #include "client/audio/sfex/sound_file_reader_mpg123.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
@@ -194,9 +196,11 @@ void mpg123TestFileDirectReader()
     sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
     sf::SoundFileFactory::registerReader<sfex::SoundFileReaderMpg123>();
     {
+        // The file outlives the music, whose stop at its end reads it.
+        std::unique_ptr<DataFileStream> file;
         sf::Music music;
         playTestFile("mpg123TestFileDirect", mpg123TestFile, testVolume, true, mpg123FractionalPosition,
-                     mpg123StartPosition, music);
+                     mpg123StartPosition, music, file);
     }
     sf::SoundFileFactory::unregisterReader<sfex::SoundFileReaderMpg123>();
 }
@@ -314,10 +318,15 @@ void playTestFile(const std::string& testName, const std::string& path, float vo
 }
 
 void playTestFile(const std::string& testName, const std::string& path, float volume, bool printPosition,
-                  bool fractional, sf::Time start, sf::Music& source)
+                  bool fractional, sf::Time start, sf::Music& source, std::unique_ptr<DataFileStream>& file)
 {
-    runPlayer(testName, path, volume, printPosition, fractional, start, source,
-              [&source](const std::string& file) { return source.openFromFile(file); });
+    runPlayer(testName, path, volume, printPosition, fractional, start, source, [&](const std::string& name) {
+        const int fd = platform::openDataFile(name, SoundHeader::maxMusicFileBytes);
+        if (fd < 0)
+            return false;
+        file = std::make_unique<DataFileStream>(fd);
+        return source.openFromStream(*file);
+    });
 }
 
 // --- The synthesizer --------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <mpg123.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class SoundStreamMpg123;
 }
 
 namespace CVAClient {
+
+class DataFileStream;
 
 // --- The MP3 mode -----------------------------------------------------------
 
@@ -118,11 +121,13 @@ private:
 // The player window: open the path (under the data folder when relative),
 // play it at the volume from the start position, and run frames until the
 // window is closed or the source ends. "File not found: <path>" when it
-// cannot be opened.
+// cannot be opened. The file is opened through the one reader, a regular file
+// within the music's bound; the music streams from file, which the caller
+// keeps until the music is gone (every stop of it reads the file again).
 void playTestFile(const std::string& testName, const std::string& path, float volume, bool printPosition,
                   bool fractional, sf::Time start, sfex::SoundStreamMpg123& source);
 void playTestFile(const std::string& testName, const std::string& path, float volume, bool printPosition,
-                  bool fractional, sf::Time start, sf::Music& source);
+                  bool fractional, sf::Time start, sf::Music& source, std::unique_ptr<DataFileStream>& file);
 
 // --- The synthesizer --------------------------------------------------------
 

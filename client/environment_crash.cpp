@@ -19,6 +19,7 @@
 #include "client/stretch/vudavir_evod.h"
 #include "client/stretch/window_backend.h"
 #include "platform/crash_handler.h"
+#include "platform/files.h"
 #include "trellum/http.h"
 #include "trellum/logger.h"
 #include "trellum/random.h"
@@ -49,6 +50,9 @@ constexpr const char* dumpExtension = ".dmp";
 constexpr const char* acceptedAnswer = "Success";
 // The endpoint's answer is a word; more is cut off and fails the upload.
 constexpr std::int64_t maxAnswerBytes = 4096;
+// The largest dump sent: the crash handler writes a backtrace and at most the
+// memory map, some hundred kilobytes.
+constexpr std::size_t maxDumpBytes = std::size_t{64} << 20;
 // libcurl's Digest authentication.
 constexpr unsigned long digestAuthentication = 2;
 
@@ -101,12 +105,21 @@ UploadPass* currentUpload = nullptr;
 bool uploadDump(const std::string& name, const std::string& uploadName, CVClient::GuiWindowProgressBatch& dialog,
                 UploadPass& pass)
 {
-    const int fd = open(dumpPath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status = {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(fd);
+    // Through the one reader, never following a link (a link named as a
+    // dump would send the file it names to the crash host): only a regular
+    // file within the bound is sent, and it is never waited on. Opened
+    // blocking, a FIFO put at the dump's name after the listing held the
+    // client in this open for ever; a huge file was sent whole.
+    const std::string path = dumpPath(name);
+    platform::DataFileStatus status = platform::DataFileStatus::Read;
+    const int fd = platform::openDataFileAt(AT_FDCWD, path, maxDumpBytes, platform::LastLink::Refuse, &status);
+    if (fd < 0) {
+        if (status == platform::DataFileStatus::NotRegular || status == platform::DataFileStatus::TooLarge ||
+            status == platform::DataFileStatus::Link) {
+            if (Trellum::Logger* logger = Log::launcherLogger())
+                logger->warning("Crash dump '" + path + "' " + platform::describeDataFileStatus(status, maxDumpBytes) +
+                                ", not uploaded!");
+        }
         return false;
     }
     // The stream owns the descriptor from here on.
@@ -251,7 +264,7 @@ bool deleteCrashDump(const std::string& fileName)
     struct stat status = {};
     if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    return unlink(path.c_str()) == 0;
+    return platform::removeFile(path);
 }
 
 int crashUploadProgress(void* /*userData*/, std::int64_t /*downloadTotal*/, std::int64_t /*downloaded*/,

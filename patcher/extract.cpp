@@ -44,10 +44,11 @@ constexpr mode_t ownerFileBits = S_IRUSR | S_IWUSR;
 // only a stream made to blow up goes past it); all items together declare at
 // most extractCeiling; and the compressed bytes the items declare fit in the
 // archive file. A real version archive (pictures, sounds, tables) stays far
-// inside each of these.
-constexpr std::uint64_t extractCeiling = std::uint64_t{4} << 30;
+// inside each of these. (extractCeiling stands in tree.h.)
 constexpr std::uint64_t ratioFloor = std::uint64_t{64} << 20;
 constexpr std::uint64_t ratioLimit = 256;
+// The largest archive: the size reply announces it in 32 signed bits.
+constexpr std::size_t largestArchive = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 
 // Sums that cannot wrap: a sum past the ceilings counts as the maximum.
 std::uint64_t addCapped(std::uint64_t a, std::uint64_t b)
@@ -74,11 +75,13 @@ voidpf openArchiveFile(voidpf, const void* filename, int mode)
 {
     if (filename == nullptr || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
         return nullptr;
-    // Opened without waiting (a FIFO in the archive's place), and kept only
-    // when it is a regular file; its reads are positioned reads of that file.
-    const int fd = ::open(static_cast<const char*>(filename), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Through the one reader: opened without waiting (a FIFO in the
+    // archive's place), and kept only when it is a regular file no larger
+    // than the largest archive the size reply can announce; its reads are
+    // positioned reads of that file.
+    const int fd = platform::openDataFile(static_cast<const char*>(filename), largestArchive);
     struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
         if (fd >= 0)
             ::close(fd);
         return nullptr;
@@ -461,7 +464,7 @@ bool extractFile(unzFile zip, const unz_file_info64& info, std::uint64_t index, 
 bool extractEmptyFile(const unz_file_info64& info, const std::string& path, const std::string& relative)
 {
     struct stat existing {};
-    if (::lstat(path.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode) && ::unlink(path.c_str()) != 0)
+    if (::lstat(path.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode) && !platform::removeFile(path))
         return fail("Failed to delete already existing file to write empty file: " + relative);
     const mode_t mode = fileModeOf(info);
     const int fd = platform::openWritableFile(path, platform::WriteOpening::Empty, mode);

@@ -93,19 +93,17 @@ bool stageFile(const std::string& source, const std::string& destination, mode_t
     if (::rename(source.c_str(), temporary.c_str()) == 0) {
         if ((info.st_mode & 07777) == mode || ::chmod(temporary.c_str(), mode) == 0)
             return true;
-        ::unlink(temporary.c_str());
+        platform::removeFile(temporary);
         return false;
     }
     if (errno != EXDEV)
         return false;
-    const int from = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Through the one reader, a link at the name refused: only a regular
+    // file no larger than an archive may write is copied, never waited on.
+    const int from =
+        platform::openDataFileAt(AT_FDCWD, source, static_cast<std::size_t>(extractCeiling), platform::LastLink::Refuse);
     if (from < 0)
         return false;
-    struct stat opened {};
-    if (::fstat(from, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(from);
-        return false;
-    }
     // A FIFO left at the temporary name held the patcher in this open.
     const int to = platform::openWritableFile(temporary, platform::WriteOpening::Empty, 0600);
     if (to < 0) {
@@ -117,7 +115,7 @@ bool stageFile(const std::string& source, const std::string& destination, mode_t
     if (::close(to) != 0)
         ok = false;
     if (!ok)
-        ::unlink(temporary.c_str());
+        platform::removeFile(temporary);
     return ok;
 }
 
@@ -145,7 +143,7 @@ std::size_t commitStaged(const std::vector<std::string>& destinations)
         const std::string temporary = destination + installTemporaryEnding;
         if (::rename(temporary.c_str(), destination.c_str()) != 0) {
             for (std::size_t rest = index; rest < destinations.size(); ++rest)
-                ::unlink((destinations[rest] + installTemporaryEnding).c_str());
+                platform::removeFile(destinations[rest] + installTemporaryEnding);
             break;
         }
         const std::size_t cut = destination.find_last_of('/');
@@ -170,7 +168,7 @@ void removeStaleTemporaries(const std::string& folder)
 {
     for (const TreeEntry& entry : listFolder(folder)) {
         if (!entry.folder && Trellum::endsWith(entry.name, installTemporaryEnding))
-            ::unlink(entry.path.c_str());
+            platform::removeFile(entry.path);
     }
 }
 
@@ -180,7 +178,7 @@ bool removeFolderOrLink(const std::string& path)
     if (::lstat(path.c_str(), &info) != 0)
         return errno == ENOENT;
     if (S_ISLNK(info.st_mode))
-        return ::unlink(path.c_str()) == 0;
+        return platform::removeFile(path);
     if (!S_ISDIR(info.st_mode))
         return true;
     return Trellum::deleteDirectory(path, true);

@@ -2,6 +2,7 @@
 // Folder walks and file installation for the update loop and the pending
 // patches.
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -25,6 +26,10 @@ std::vector<TreeEntry> listFolder(const std::string& folder);
 // so a temporary file that a killed run left behind is replaced by the next
 // run.
 constexpr const char* installTemporaryEnding = ".cvapatcher-tmp";
+
+// The most bytes the items of one archive may declare together (the
+// extraction refuses an archive past it), so no file to install is larger.
+constexpr std::uint64_t extractCeiling = std::uint64_t{4} << 30;
 
 // The permission bits a file of an update is installed with. A file whose
 // archive entry carried a Unix mode keeps the bits the extraction gave it;

@@ -9,6 +9,7 @@
 #include "patcher/state.h"
 #include "patcher/tree.h"
 #include "patcher/update_api.h"
+#include "platform/files.h"
 #include "trellum/conversion.h"
 #include "trellum/text.h"
 
@@ -112,7 +113,7 @@ struct StagedFiles {
     void dropAll() const
     {
         for (const std::string& destination : destinations)
-            ::unlink((destination + installTemporaryEnding).c_str());
+            platform::removeFile(destination + installTemporaryEnding);
     }
 };
 

@@ -413,7 +413,7 @@ bool downloadArchive(std::int32_t version, const std::string& path, std::int64_t
 
     printBackspaces(lineWidth, colorGreen);
     if (request.bodyLimitExceeded())
-        std::remove(path.c_str());
+        platform::removeFile(path);
     if (!reason.empty()) {
         logError("Download of archive " + versionText + " failed: " + redactToken(reason));
         return false;

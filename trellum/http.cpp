@@ -42,6 +42,9 @@ constexpr long maxRedirects = 5;
 constexpr long defaultConnectTimeoutSeconds = 30;
 constexpr long lowSpeedBytesPerSecond = 1;
 constexpr long lowSpeedSeconds = 60;
+// The largest certificate file read (the "caFile" option): a system's whole
+// bundle of authorities is some 200 KB.
+constexpr std::size_t maxCertificateFileBytes = std::size_t{4} << 20;
 
 CURL* easy(void* handle)
 {
@@ -424,9 +427,18 @@ HttpRequest& HttpRequest::perform()
     for (const Setting& setting : settings)
         curl_easy_setopt(h, setting.option, setting.value);
     // The peer's certificate must then chain to one of this file's; a file
-    // that cannot be read fails the transfer.
-    if (!caFile.empty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
+    // that cannot be read fails the transfer. The file is read through the
+    // one reader and its bytes handed over: given the name, the TLS library
+    // opened it blocking (a FIFO there held the transfer for ever) and read
+    // a link to an endless device on without end. Bytes that hold no
+    // certificate fail the transfer as a missing file did.
+    std::string certificates;
+    if (!caFile.empty()) {
+        if (platform::readDataFile(caFile, certificates, maxCertificateFileBytes) != platform::DataFileStatus::Read)
+            certificates.clear();
+        curl_blob blob{certificates.data(), certificates.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
+    }
 
     // 2. The multipart form of a POST, one part per field.
     std::unique_ptr<curl_mime, MimeFree> form;

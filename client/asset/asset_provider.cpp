@@ -3,6 +3,7 @@
 #include "client/asset/asset_factory.h"
 #include "client/asset/asset_loader.h"
 #include "client/asset/asset_image.h"
+#include "client/asset/data_file_stream.h"
 #include "client/asset/default_sound.h"
 #include "client/asset/image_decode_ahead.h"
 #include "client/asset/sound_header.h"
@@ -11,13 +12,18 @@
 #include "client/folders/working_directories.h"
 #include "client/runtime/fatal_error.h"
 #include "client/runtime/log.h"
+#include "platform/files.h"
+#include "platform/library_errors.h"
 #include "trellum/conversion.h"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <typeinfo>
+#include <unistd.h>
+#include <utility>
 
 namespace CVAClient {
 
@@ -150,6 +156,7 @@ void AssetProvider::shutdown()
         delete defaultMusic;
         defaultMusic = nullptr;
     }
+    defaultMusicFile.reset();
     for (auto& [frequency, sound] : defaultSounds)
         delete sound;
     defaultSounds.clear();
@@ -384,17 +391,41 @@ sf::Music* AssetProvider::getDefaultMusic()
     if (provider->defaultMusic != nullptr)
         return provider->defaultMusic;
     const std::string path = getProgramWorkingDirectory() + "/Sound/wub.ogg";
+    // Opened once, without waiting, and judged and streamed through that
+    // descriptor: the decoder's own open of the path after the judgment read
+    // whatever stood there by then (a FIFO put in its place held the client).
+    platform::DataFileStatus status = platform::DataFileStatus::Read;
+    const int fd = platform::openDataFile(path, SoundHeader::maxMusicFileBytes, &status);
     bool first = false;
-    if (const std::string refused = SoundHeader::refusalOfMusic(path, &first); !refused.empty()) {
+    std::string refused;
+    if (fd >= 0)
+        refused = SoundHeader::refusalOfOpenedMusic(path, fd, &first);
+    else if (status == platform::DataFileStatus::NotRegular || status == platform::DataFileStatus::TooLarge)
+        refused = SoundHeader::refusalOfMusic(path, &first);
+    if (!refused.empty()) {
+        if (fd >= 0)
+            ::close(fd);
         if (first) {
             AssetLog::warning("Music '" + path + "' " + refused + ", not played!");
             AssetLog::error("Failed to initialize default sound!");
         }
         return nullptr;
     }
-    auto* music = new sf::Music;
-    if (!music->openFromFile(path)) {
-        delete music;
+    // The file first: it outlives the music, whose deletion stops it.
+    std::unique_ptr<DataFileStream> file;
+    auto music = std::make_unique<sf::Music>();
+    bool opened = false;
+    if (fd < 0) {
+        // As the decoder says it for a file it cannot open.
+        platform::LibraryErrors::write("Failed to open sound file \"" + path + "\" (couldn't open stream)\n");
+    } else {
+        file = std::make_unique<DataFileStream>(fd);
+        // The decoder's words name the file, as its own open of the path did.
+        opened = platform::LibraryErrors::decodeNaming([&] { return music->openFromStream(*file); },
+                                                       "Failed to open sound file from stream",
+                                                       "Failed to open sound file \"" + path + "\"");
+    }
+    if (!opened) {
         // Logged and null rather than thrown: no caller catches an exception
         // here, so a missing or broken "wub.ogg" took the whole client down
         // through std::terminate. defaultMusic stays null, so the next
@@ -403,8 +434,9 @@ sf::Music* AssetProvider::getDefaultMusic()
         return nullptr;
     }
     music->setVolume(clampVolume(Settings::audio::musicVolume.get()));
-    provider->defaultMusic = music;
-    return music;
+    provider->defaultMusicFile = std::move(file);
+    provider->defaultMusic = music.release();
+    return provider->defaultMusic;
 }
 
 DefaultSound* AssetProvider::getDefaultSound(const std::uint32_t& frequency)

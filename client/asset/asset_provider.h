@@ -17,6 +17,7 @@
 #include "client/asset/asset.h"
 
 #include <deque>
+#include <memory>
 #include <unordered_map>
 
 class SpriteSheet;
@@ -26,6 +27,8 @@ class Music;
 }
 
 namespace CVAClient {
+
+class DataFileStream;
 
 struct DefaultSound;
 
@@ -117,6 +120,9 @@ public:
     std::unordered_map<std::string, Asset*> assets;
     std::unordered_map<std::string, SpriteSheet*> defaultGraphics; // owned
     sf::Music* defaultMusic = nullptr;                             // owned
+    // The checked file the default music streams from; it outlives the music,
+    // whose every stop (the one at its deletion too) reads it again.
+    std::unique_ptr<DataFileStream> defaultMusicFile;
     std::unordered_map<std::uint32_t, DefaultSound*> defaultSounds; // owned
     bool lazyLoad = false;
     Asset::Callback onLoadBegin;

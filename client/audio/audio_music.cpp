@@ -1,15 +1,11 @@
 #include "client/audio/audio_music.h"
 
 #include "client/asset/asset.h"
+#include "client/asset/data_file_stream.h"
 #include "client/asset/sound_header.h"
 #include "platform/files.h"
 #include "platform/library_errors.h"
 
-#include <SFML/System/InputStream.hpp>
-
-#include <algorithm>
-#include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -23,52 +19,6 @@ AudioMusic::AudioMusic(std::string name, int trackNumber, const std::string& pat
     setKind(kindMusic);
     open(path);
 }
-
-// The checked music file, read through its descriptor at the size it had
-// when it was checked.
-class MusicFileHolder::File : public sf::InputStream {
-public:
-    explicit File(int fd) : fd_(fd)
-    {
-        struct stat st {};
-        if (::fstat(fd_, &st) == 0)
-            size_ = std::max<sf::Int64>(static_cast<sf::Int64>(st.st_size), 0);
-    }
-    ~File() override { ::close(fd_); }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-
-    sf::Int64 read(void* data, sf::Int64 size) override
-    {
-        const sf::Int64 wanted = std::min(std::max<sf::Int64>(size, 0), size_ - position_);
-        sf::Int64 got = 0;
-        while (got < wanted) {
-            const ssize_t n = ::pread(fd_, static_cast<char*>(data) + got, static_cast<std::size_t>(wanted - got),
-                                      static_cast<off_t>(position_ + got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        position_ += got;
-        return got;
-    }
-    sf::Int64 seek(sf::Int64 position) override
-    {
-        if (position < 0 || position > size_)
-            return -1;
-        position_ = position;
-        return position_;
-    }
-    sf::Int64 tell() override { return position_; }
-    sf::Int64 getSize() override { return size_; }
-
-private:
-    int fd_;
-    sf::Int64 size_ = 0;
-    sf::Int64 position_ = 0;
-};
 
 MusicFileHolder::MusicFileHolder() = default;
 MusicFileHolder::~MusicFileHolder() = default;
@@ -111,7 +61,7 @@ void AudioMusic::open(const std::string& path)
         // As the decoder says it for a file it cannot open.
         platform::LibraryErrors::write("Failed to open sound file \"" + path + "\" (couldn't open stream)\n");
     } else {
-        file_ = std::make_unique<File>(fd);
+        file_ = std::make_unique<DataFileStream>(fd);
         // The decoder's words name the file, as its own open of the path did.
         opened_ = platform::LibraryErrors::decodeNaming([&] { return source_.openFromStream(*file_); },
                                                         "Failed to open sound file from stream",

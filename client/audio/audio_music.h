@@ -10,6 +10,8 @@
 
 namespace CVAClient {
 
+class DataFileStream;
+
 // The file a music streams from. A base listed before the music's, so that
 // the file outlives the music: every stop of it, the one at its destruction
 // too, reads the file again to go back to its start.
@@ -20,8 +22,7 @@ protected:
     MusicFileHolder(const MusicFileHolder&) = delete;
     MusicFileHolder& operator=(const MusicFileHolder&) = delete;
 
-    class File;
-    std::unique_ptr<File> file_;
+    std::unique_ptr<DataFileStream> file_;
 };
 
 class AudioMusic : private MusicFileHolder, public AudioSource<sf::Music> {

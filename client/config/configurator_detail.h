@@ -28,6 +28,11 @@ Trellum::IniFile readIniFile(const std::string& path, bool* unreadable = nullptr
 
 // The longest settings or data INI file read; the real ones hold a few KB.
 constexpr std::size_t maxIniFileBytes = 4 * 1024 * 1024;
+// The longest backup read to take a let-go account password out of it: a
+// backup joins the group files one save changed, each at most
+// maxIniFileBytes, which a save of every group at that size still stays
+// below. A larger file in the backup folder is none of the saves'.
+constexpr std::size_t maxBackupFileBytes = 16 * maxIniFileBytes;
 
 // A new empty file, owner-only; false when the name is taken (errno EEXIST)
 // or the file cannot be made.

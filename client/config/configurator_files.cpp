@@ -306,14 +306,23 @@ bool permissions()
         logSettingsError(text, permissionsName);
         return false;
     };
-    if (!Trellum::canReadFile(path))
+    // Read through the one reader, as every file of the data folder: without
+    // waiting, only as a regular file within a few bytes, so that whatever
+    // is put at the name meanwhile (a FIFO, a link to a device) is refused
+    // instead of holding or flooding the test.
+    constexpr std::size_t testFileBound = 16;
+    errno = 0;
+    const int readable = platform::openDataFile(path, testFileBound);
+    if (readable < 0)
         return fail("%s No read permission!", errno != 0 ? errno : EACCES);
+    ::close(readable);
     if (!Trellum::canWriteFile(path))
         return fail("%s No write permission!", errno != 0 ? errno : EACCES);
     errno = 0;
     if (!Trellum::writeFile(path, std::string("test")))
         return fail("%s Failed to write test file!", errno != 0 ? errno : EIO);
-    if (Trellum::readFile(path) != "test")
+    std::string written;
+    if (platform::readDataFile(path, written, testFileBound) != platform::DataFileStatus::Read || written != "test")
         return fail("%s Failed to read test file!", EIO);
     if (!Trellum::deleteFile(path)) {
         noteRefusal(path, errno != 0 ? errno : EACCES);

@@ -30,7 +30,6 @@
 #include <set>
 #include <stdexcept>
 #include <string_view>
-#include <sys/stat.h>
 #include <unordered_set>
 #include <unistd.h>
 
@@ -574,21 +573,15 @@ void forgetAccountBackups(const char* saveName)
             continue;
         const std::string path = configurationBackupPath() + "/" + name;
         // Links and folders stay as they are; nothing is written through them.
-        const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // Read through the one reader: a file larger than any backup a save
+        // writes is not read (read whole, a huge file put there filled the
+        // memory).
+        const int fd = platform::openDataFileAt(folder, name, maxBackupFileBytes, platform::LastLink::Refuse);
         if (fd < 0)
             continue;
-        struct stat entry {};
         std::string text;
-        bool whole = ::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode);
-        while (whole) {
-            char chunk[65536];
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n <= 0) {
-                whole = n == 0;
-                break;
-            }
-            text.append(chunk, static_cast<std::size_t>(n));
-        }
+        const bool whole =
+            platform::readOpenedDataFile(fd, text, maxBackupFileBytes) == platform::DataFileStatus::Read;
         ::close(fd);
         if (!whole)
             continue;

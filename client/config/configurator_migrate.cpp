@@ -37,8 +37,8 @@ MigrationRename& renameSeam()
 
 bool renameItem(const std::string& from, const std::string& to)
 {
-    const MigrationRename& rename = renameSeam();
-    return rename ? rename(from, to) : Trellum::renameFile(from, to);
+    const MigrationRename& seam = renameSeam();
+    return seam ? seam(from, to) : Trellum::renameFile(from, to);
 }
 
 // Files 0600 and folders 0700, through the whole tree below a folder;

@@ -7,6 +7,7 @@
 #include "patcher/console.h"
 #include "patcher/frame.h"
 #include "patcher/state.h"
+#include "patcher/tree.h"
 #include "patcher/update.h"
 
 #include <gtest/gtest.h>
@@ -175,3 +176,35 @@ TEST_F(PatcherCopy, LinksInTheInstallationNeverLeadOutOfIt)
     EXPECT_NE(read("update.log").find("Error> Failed to create directory \"./Data/\"!"), std::string::npos);
     EXPECT_EQ(testsupport::entryNames(outside.path()), std::vector<std::string>{"keep.txt"});
 }
+
+namespace {
+
+// Across file systems a staged file is copied from the descriptor the reader
+// checked: a regular file within what an archive may write is copied whole
+// with its bits, and a larger one (sparse, as a file put in the way may be)
+// is refused before a byte is written.
+TEST(PatcherStage, AFileOfAnotherFileSystemIsCopiedOnlyWithinTheArchivesBound)
+{
+    TempFolder shared("corvessa_stage", "/dev/shm");
+    TempFolder folder("corvessa_stage");
+    struct stat one {};
+    struct stat other {};
+    if (::stat(shared.path().c_str(), &one) != 0 || ::stat(folder.path().c_str(), &other) != 0 ||
+        one.st_dev == other.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    writeBytes(shared / "small", "staged bytes");
+    ASSERT_TRUE(patcher::stageFile(shared / "small", folder / "small", 0640));
+    const std::string staged = folder / (std::string("small") + patcher::installTemporaryEnding);
+    EXPECT_EQ(readBytes(staged), "staged bytes");
+    struct stat st {};
+    ASSERT_EQ(::stat(staged.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    writeBytes(shared / "huge", "");
+    ASSERT_EQ(::truncate((shared / "huge").c_str(), static_cast<off_t>(patcher::extractCeiling) + 1), 0);
+    EXPECT_FALSE(patcher::stageFile(shared / "huge", folder / "huge", 0644));
+    EXPECT_FALSE(exists(folder / (std::string("huge") + patcher::installTemporaryEnding)));
+    EXPECT_TRUE(exists(shared / "huge"));
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "client/stretch/startup_asset_table.h"
 #include "tools/demodata/demo_pictures.h"
 #include "tools/demodata/demo_texts.h"
+#include "platform/files.h"
+#include "platform/write_all.h"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -12,8 +14,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -214,51 +214,53 @@ Written writeNew(const std::string& path, const std::string& bytes, std::string&
         if (n <= 0) {
             error = "cannot write '" + path + "': " + reason(n < 0 ? errno : EIO);
             ::close(fd);
-            ::unlink(path.c_str());
+            platform::removeFile(path);
             return Written::Failed;
         }
         done += static_cast<std::size_t>(n);
     }
     if (::close(fd) != 0) {
         error = "cannot write '" + path + "': " + reason(errno);
-        ::unlink(path.c_str());
+        platform::removeFile(path);
         return Written::Failed;
     }
     return Written::Yes;
 }
 
+// A system font or its copyright file, through the one reader: a regular
+// file within the bound, never waited on.
 bool readWhole(const std::string& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    constexpr std::size_t largestSource = std::size_t{64} << 20;
+    return platform::readDataFile(path, bytes, largestSource) == platform::DataFileStatus::Read;
 }
 
-// Saves the picture under a private name beside the target and links it to
-// the target's name, which fails rather than replace a file that appeared
-// meanwhile.
+// Saves the picture in a private folder made beside the target (0700, a
+// fresh name), where nothing else can have put a link or a FIFO at the name
+// the image library writes by, and links it to the target's name, which
+// fails rather than replace a file that appeared meanwhile.
 Written writePicture(const std::string& path, const sf::Image& image, std::string& error)
 {
-    const std::string folder = path.substr(0, path.rfind('/'));
-    std::string temporary = folder + "/.CVADemoData-XXXXXX.png";
-    const int fd = ::mkstemps(temporary.data(), 4);
-    if (fd < 0) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = path.substr(0, slash);
+    std::string privateFolder = folder + "/.CVADemoData-XXXXXX";
+    if (::mkdtemp(privateFolder.data()) == nullptr) {
         error = "cannot write '" + path + "': " + reason(errno);
         return Written::Failed;
     }
-    // mkstemps makes the file private; a picture is as readable as the
-    // other files the generator writes.
+    // The target's own name keeps the picture's format.
+    const std::string made = privateFolder + "/" + path.substr(slash + 1);
+    // A picture is as readable as the other files the generator writes.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0644 & ~mask);
-    ::close(fd);
     Written result = Written::Yes;
-    if (!image.saveToFile(temporary)) {
+    if (!image.saveToFile(made)) {
         error = "cannot write '" + path + "': the picture could not be saved";
         result = Written::Failed;
-    } else if (::link(temporary.c_str(), path.c_str()) != 0) {
+    } else if (::chmod(made.c_str(), 0644 & ~mask) != 0) {
+        error = "cannot write '" + path + "': " + reason(errno);
+        result = Written::Failed;
+    } else if (::link(made.c_str(), path.c_str()) != 0) {
         if (errno == EEXIST) {
             result = Written::AlreadyThere;
         } else {
@@ -266,7 +268,8 @@ Written writePicture(const std::string& path, const sf::Image& image, std::strin
             result = Written::Failed;
         }
     }
-    ::unlink(temporary.c_str());
+    platform::removeFile(made);
+    ::rmdir(privateFolder.c_str());
     return result;
 }
 
@@ -322,17 +325,18 @@ void writeListing(const std::string& folder, Outcome& outcome)
     std::string error;
     const Written created = writeNew(path, listingHeader + lines, error);
     if (created == Written::AlreadyThere) {
-        // O_NONBLOCK: a pipe put there must not stall the run.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat info {};
+        // Through the one writer: never through a link, never waiting on a
+        // pipe put there, only to a regular file that has no second name.
+        platform::WritableFileStatus status = platform::WritableFileStatus::Failed;
+        const int fd = platform::openWritableFile(path, platform::WriteOpening::Append, 0644, &status);
         const std::string more = "\nWritten by a later run:\n" + lines;
-        if (fd < 0 || ::fstat(fd, &info) != 0)
-            error = "cannot add to '" + path + "': " + reason(errno);
-        else if (!S_ISREG(info.st_mode))
+        if (status == platform::WritableFileStatus::NotRegular)
             error = "cannot add to '" + path + "': it is not a file";
-        else if (info.st_nlink != 1)
+        else if (status == platform::WritableFileStatus::SecondName)
             error = "cannot add to '" + path + "': it has a second name (a hard link)";
-        else if (::write(fd, more.data(), more.size()) != static_cast<ssize_t>(more.size()))
+        else if (fd < 0)
+            error = "cannot add to '" + path + "': " + reason(errno);
+        else if (!platform::writeAll(fd, more))
             error = "cannot add to '" + path + "': " + reason(errno);
         if (fd >= 0)
             ::close(fd);

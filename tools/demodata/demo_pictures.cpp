@@ -1,6 +1,7 @@
 #include "tools/demodata/demo_pictures.h"
 
 #include "client/config/default_keys.h"
+#include "platform/files.h"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -163,9 +164,16 @@ public:
     // keeps the few pixels of a small glyph readable.
     Face(const std::string& path, int pixelSize, int contrast = 1) : contrast_(contrast)
     {
+        // Read through the one reader (a regular file within the bound, never
+        // waited on) and handed to FreeType as bytes, which it reads from
+        // memory as long as the face lives.
+        constexpr std::size_t largestFont = std::size_t{64} << 20;
+        if (platform::readDataFile(path, bytes_, largestFont) != platform::DataFileStatus::Read)
+            throw std::runtime_error("cannot read the font '" + path + "' (package fonts-dejavu-core)");
         if (FT_Init_FreeType(&library_) != 0)
             throw std::runtime_error("cannot start FreeType");
-        if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) {
+        if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes_.data()),
+                               static_cast<FT_Long>(bytes_.size()), 0, &face_) != 0) {
             FT_Done_FreeType(library_);
             throw std::runtime_error("cannot read the font '" + path + "' (package fonts-dejavu-core)");
         }
@@ -238,6 +246,7 @@ private:
     }
 
     int contrast_ = 1;
+    std::string bytes_; // the font's file, which the face reads
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
 };

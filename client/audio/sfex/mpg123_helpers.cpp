@@ -1,8 +1,9 @@
 #include "client/audio/sfex/mpg123_helpers.h"
 
+#include "platform/files.h"
+
 #include <SFML/System/InputStream.hpp>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,15 @@ constexpr std::size_t signatureSize = 12;
 bool at(const std::string& bytes, std::size_t offset, const char* text)
 {
     return bytes.compare(offset, std::strlen(text), text) == 0;
+}
+
+// The file opened through the one reader; -1 when it is missing, no regular
+// file or larger than the bound. The C library's and the decoder's own opens
+// of the path waited for ever on a FIFO put there, and read a link to an
+// endless device without end.
+int openMp3File(const std::string& path)
+{
+    return platform::openDataFile(path, maxFileBytes);
 }
 } // namespace
 
@@ -57,13 +67,15 @@ bool isMp3Header(const std::string& bytes)
 
 bool isMp3File(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    const int fd = openMp3File(path);
+    if (fd < 0)
         return false;
     std::string bytes(signatureSize, '\0');
-    const std::size_t got = std::fread(bytes.data(), 1, signatureSize, file);
-    (void)got;
-    std::fclose(file);
+    ssize_t got = 0;
+    do
+        got = ::pread(fd, bytes.data(), signatureSize, 0);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
     return isMp3Header(bytes);
 }
 
@@ -115,9 +127,9 @@ void runOnFile(const std::string& path, const std::function<void(mpg123_handle*)
         mpg123_delete(handle);
         return;
     }
-    // The decoder reads the descriptor opened here (it leaves closing it to
-    // its owner).
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // The decoder reads the descriptor opened here through the one reader
+    // (it leaves closing it to its owner).
+    const int fd = openMp3File(path);
     if (fd < 0) {
         mpg123_delete(handle);
         return;

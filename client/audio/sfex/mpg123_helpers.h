@@ -29,18 +29,25 @@ bool initLibrary();
 // mpg123_exit when this module started the library.
 void exitLibrary();
 
+// The largest file the helpers and the stream open, as large as the
+// client's music: a file is opened through the one reader, without waiting
+// and only as a regular file within this bound, and the decoder reads the
+// descriptor that was checked.
+constexpr std::size_t maxFileBytes = std::size_t{256} << 20;
+
 // Whether the first twelve bytes are MP3 data: an ID3v2 tag, or an MPEG-1
 // Layer III frame header without CRC (FF FB, FD, FE, FF). WAVE, Ogg and
 // FLAC data and anything shorter than 12 bytes are not.
 bool isMp3Header(const std::string& bytes);
 // The file's first twelve bytes (zeros where it is shorter); false when it
-// cannot be opened.
+// cannot be opened or is no regular file within maxFileBytes.
 bool isMp3File(const std::string& path);
 // The stream's first twelve bytes; the stream is rewound to 0 in any case.
 bool isMp3Stream(sf::InputStream& stream);
 
 // Opens a decoder for the file (no resync limit, the given flags), scans it
-// and runs the action; closes and deletes it on every path.
+// and runs the action; closes and deletes it on every path. A file that is no
+// regular file within maxFileBytes runs nothing.
 void withFileHandle(const std::string& path, const std::function<void(mpg123_handle*)>& action, long flags);
 
 // Total length in samples per channel; -1 when unknown (or above 32 bits).

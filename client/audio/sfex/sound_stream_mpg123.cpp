@@ -1,10 +1,12 @@
 #include "client/audio/sfex/sound_stream_mpg123.h"
 
 #include "client/audio/sfex/mpg123_helpers.h"
+#include "platform/files.h"
 
 #include <SFML/System/Lock.hpp>
 
 #include <cstdio>
+#include <unistd.h>
 #include <limits>
 #include <new>
 
@@ -50,6 +52,8 @@ SoundStreamMpg123::~SoundStreamMpg123()
         mpg123_close(handle_);
         mpg123_delete(handle_);
     }
+    if (fd_ >= 0)
+        ::close(fd_);
     mpg123_exit();
 }
 
@@ -58,9 +62,13 @@ void SoundStreamMpg123::closeInput()
     stop();
     buffer_.reset();
     bufferSize_ = 0;
-    // Closing a memory input runs memoryCleanup on its source.
+    // Closing a memory input runs memoryCleanup on its source; a file's
+    // descriptor is the stream's own to close.
     if (handle_ != nullptr)
         mpg123_close(handle_);
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
 }
 
 bool SoundStreamMpg123::finishOpen(const char* method, bool fromMemory, const std::string& path)
@@ -94,10 +102,27 @@ bool SoundStreamMpg123::openFromFile(const std::string& path)
         reportStream("openFromFile", std::string("@mpg123_open(): ") + mpg123_plain_strerror(MPG123_BAD_HANDLE));
         return false;
     }
-    if (mpg123_open(handle_, path.c_str()) != MPG123_OK) {
-        reportStream("openFromFile", std::string("@mpg123_open(): ") + mpg123_strerror(handle_));
+    // Through the one reader, and the decoder reads that descriptor: its own
+    // open of the path waited for ever on a FIFO put there, and decoded a
+    // link to an endless device without end. A file that is not there or
+    // cannot be opened is said as the decoder says it.
+    platform::DataFileStatus status = platform::DataFileStatus::Read;
+    const int fd = platform::openDataFile(path, mpg123::maxFileBytes, &status);
+    if (fd < 0) {
+        const bool refused =
+            status == platform::DataFileStatus::NotRegular || status == platform::DataFileStatus::TooLarge;
+        reportStream("openFromFile", std::string("@mpg123_open(): ") +
+                                         (refused ? "\"" + path + "\" " +
+                                                        platform::describeDataFileStatus(status, mpg123::maxFileBytes)
+                                                  : std::string(mpg123_plain_strerror(MPG123_BAD_FILE))));
         return false;
     }
+    if (mpg123_open_fd(handle_, fd) != MPG123_OK) {
+        reportStream("openFromFile", std::string("@mpg123_open(): ") + mpg123_strerror(handle_));
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
     return finishOpen("openFromFile", false, path);
 }
 

@@ -33,6 +33,8 @@ public:
     SoundStreamMpg123& operator=(const SoundStreamMpg123&) = delete;
 
     // Stops and replaces what was open. False with one line when a step fails.
+    // The file is opened through the one reader (a regular file within
+    // mpg123::maxFileBytes, never waited on) and decoded from that descriptor.
     bool openFromFile(const std::string& path);
     // The data must stay valid while the stream plays; the decoder owns the
     // reader state from here on and frees it when it closes. A size above
@@ -57,6 +59,8 @@ private:
     bool finishOpen(const char* method, bool fromMemory, const std::string& path);
 
     mpg123_handle* handle_ = nullptr;
+    // The file the decoder reads, opened by openFromFile; -1 for none.
+    int fd_ = -1;
     std::size_t bufferSize_ = 0;
     std::unique_ptr<unsigned char[]> buffer_;
     mpg123::FrameInfo frameInfo_;

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <ctime>
 #include <dirent.h>
-#include <fcntl.h>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -47,19 +46,18 @@ voidpf openArchive(voidpf, const void* path, int mode)
 {
     if (path == nullptr || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
         return nullptr;
-    // Opened without waiting and kept only as a regular file: a FIFO in the
-    // archive's place hung the help window's first page for ever.
-    const int descriptor = ::open(static_cast<const char*>(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // Through the one reader: opened without waiting and kept only as a
+    // regular file within the bound (a FIFO in the archive's place hung the
+    // help window's first page for ever).
+    const int descriptor =
+        platform::openDataFile(static_cast<const char*>(path), HelpLibrary::maximumBundleSize);
     if (descriptor < 0)
         return nullptr;
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(descriptor, &info) != 0) {
         ::close(descriptor);
         return nullptr;
     }
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
     auto* file = new ArchiveFile;
     file->descriptor = descriptor;
     file->size = static_cast<std::int64_t>(info.st_size);

@@ -51,6 +51,9 @@ public:
     // the archive's word) took all the memory the client had, for one click
     // on a page.
     static constexpr std::int64_t maximumPageSize = 16 * 1024 * 1024;
+    // A bundle larger than this is not opened: a library of pages and
+    // pictures holds a few megabytes.
+    static constexpr std::size_t maximumBundleSize = std::size_t{1} << 30;
 
     // The longest file or folder name of the library, in bytes: longer than
     // any system's file names (255 characters, 765 bytes in UTF-8).

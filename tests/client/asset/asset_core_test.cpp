@@ -16,7 +16,10 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace CVAClient;
 using assettest::AssetFixture;
@@ -418,6 +421,34 @@ TEST_F(AssetCore, DefaultMusicIsLoggedAndRetriedWhileItsFileIsMissing)
     EXPECT_FLOAT_EQ(music->getVolume(), 100.0f);
     EXPECT_EQ(music->getStatus(), sf::SoundSource::Stopped);
     EXPECT_EQ(AssetProvider::getDefaultMusic(), music);
+}
+
+// The default music is opened once and streamed through the descriptor that
+// was checked: a FIFO at its name is refused by name once without waiting for
+// a writer, and a music opened earlier goes on reading its own file whatever
+// is put at the name afterwards.
+TEST_F(AssetCore, DefaultMusicStreamsTheCheckedFileAndRefusesAFifoOnce)
+{
+    AssetProvider::create();
+    const std::string wub = program_ + "/Sound/wub.ogg";
+    std::filesystem::create_directories(program_ + "/Sound");
+    ASSERT_EQ(::mkfifo(wub.c_str(), 0600), 0);
+    EXPECT_EQ(AssetProvider::getDefaultMusic(), nullptr);
+    EXPECT_EQ(AssetProvider::getDefaultMusic(), nullptr);
+    std::size_t named = 0;
+    for (const auto& line : lines)
+        named += line.text == "Music '" + wub + "' is not a regular file, not played!" ? 1 : 0;
+    EXPECT_EQ(named, 1u);
+
+    ASSERT_EQ(::unlink(wub.c_str()), 0);
+    ASSERT_TRUE(generateTone(4410, 44100, 1000, 440).saveToFile(wub));
+    sf::Music* music = AssetProvider::getDefaultMusic();
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(::unlink(wub.c_str()), 0);
+    ASSERT_EQ(::mkfifo(wub.c_str(), 0600), 0);
+    music->play();
+    music->stop();
+    EXPECT_EQ(music->getDuration(), sf::milliseconds(100));
 }
 
 TEST_F(AssetCore, BuiltInShaderStagesNameTheirBlocks)

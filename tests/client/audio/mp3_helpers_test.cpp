@@ -4,6 +4,7 @@
 #include "client/audio/sfex/mpg123_format.h"
 #include "client/audio/sfex/mpg123_helpers.h"
 #include "support/audio/audio_sources.h"
+#include "support/odd_files.h"
 #include "support/temp_folder.h"
 
 #include <SFML/System/MemoryInputStream.hpp>
@@ -62,6 +63,35 @@ TEST(Mp3Helpers, SignatureRows)
     EXPECT_FALSE(mpg123::isMp3File(folder / "empty.mp3"));
     EXPECT_FALSE(mpg123::isMp3File(folder / "missing.mp3"));
     EXPECT_TRUE(mpg123::isMp3File(fixture("stereo3s.mp3")));
+}
+
+// A file the helpers are given by name is opened without waiting and read
+// only as a regular file within their bound: a FIFO without a writer, a link
+// to an endless device or a sparse file larger than the bound is no MP3,
+// runs no action and has no tags, and nothing waits or reads on without end.
+TEST(Mp3Helpers, OnlyARegularFileWithinTheBoundIsOpened)
+{
+    using testsupport::Stand;
+    for (const Stand stand : {Stand::Fifo, Stand::ZeroLink, Stand::RandomLink, Stand::Sparse, Stand::Folder}) {
+        SCOPED_TRACE(static_cast<int>(stand));
+        testsupport::TempFolder folder("corvessa_mp3odd");
+        const std::string path = folder / "odd.mp3";
+        ASSERT_NO_FATAL_FAILURE(testsupport::putInPlace(path, stand, off_t{mpg123::maxFileBytes} + 1));
+        EXPECT_FALSE(mpg123::isMp3File(path));
+        bool ran = false;
+        mpg123::withFileHandle(path, [&ran](mpg123_handle*) { ran = true; }, mpg123::fileFlags);
+        EXPECT_FALSE(ran);
+        const mpg123::Tags tags = mpg123::readTags(path);
+        EXPECT_EQ(tags.id3v1, nullptr);
+        EXPECT_EQ(tags.id3v2, nullptr);
+        EXPECT_EQ(mpg123::lengthInSamples(path), -1);
+    }
+    // A sparse MP3 of the bound itself is read as the file it is.
+    testsupport::TempFolder folder("corvessa_mp3bound");
+    std::string sound = testsupport::readBytes(fixture("stereo3s.mp3"));
+    testsupport::writeBytes(folder / "bound.mp3", sound);
+    ASSERT_EQ(::truncate((folder / "bound.mp3").c_str(), off_t{mpg123::maxFileBytes}), 0);
+    EXPECT_TRUE(mpg123::isMp3File(folder / "bound.mp3"));
 }
 
 TEST(Mp3Helpers, FlagWordsAndNames)

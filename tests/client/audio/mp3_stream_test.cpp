@@ -4,6 +4,7 @@
 #include "client/audio/sfex/mpg123_helpers.h"
 #include "client/audio/sfex/sound_stream_mpg123.h"
 #include "support/audio/audio_sources.h"
+#include "support/odd_files.h"
 #include "support/silent_audio.h"
 #include "support/temp_folder.h"
 
@@ -93,8 +94,35 @@ TEST(Mp3Stream, MissingFileFailsWithOneLineOfItsOwnLast)
     EXPECT_FALSE(stream.onGetData(chunk));
 }
 
+// A FIFO, a link to an endless device or a file larger than the bound at the
+// name is refused by name in the one line, without waiting or reading.
+TEST(Mp3Stream, AFileThatIsNoRegularFileWithinTheBoundIsRefusedByName)
+{
+    using testsupport::Stand;
+    struct Row {
+        Stand stand;
+        const char* why;
+    };
+    for (const Row& row : {Row{Stand::Fifo, "is not a regular file"}, Row{Stand::ZeroLink, "is not a regular file"},
+                           Row{Stand::Folder, "is not a regular file"}, Row{Stand::Sparse, "is larger than"}}) {
+        SCOPED_TRACE(row.why);
+        testsupport::TempFolder folder("corvessa_mp3stream_odd");
+        const std::string path = folder / "odd.mp3";
+        ASSERT_NO_FATAL_FAILURE(testsupport::putInPlace(path, row.stand, off_t{sfex::mpg123::maxFileBytes} + 1));
+        DrivenStream stream;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(stream.openFromFile(path));
+        const std::vector<std::string> own = streamLines(errorLines(testing::internal::GetCapturedStderr()), true);
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(own[0], "SoundStreamMpg123::openFromFile() @mpg123_open(): \"" + path + "\" " + row.why +
+                              (row.stand == Stand::Sparse ? " 268435456 bytes" : ""));
+        EXPECT_EQ(stream.getStatus(), sf::SoundSource::Stopped);
+    }
+}
+
 // The decoder is left to speak for itself: its own notes on a file it cannot
-// read reach the standard error stream ahead of the stream's line.
+// read reach the standard error stream ahead of the stream's line. (A file
+// that cannot be opened never reaches the decoder: the stream opens it.)
 TEST(Mp3Stream, TheDecodersOwnMessagesReachStandardError)
 {
     testsupport::TempFolder folder("corvessa_mp3stream_junk");
@@ -105,7 +133,7 @@ TEST(Mp3Stream, TheDecodersOwnMessagesReachStandardError)
     const struct {
         const char* what;
         std::string path;
-    } rows[] = {{"missing file", "/nonexistent/missing.mp3"}, {"96 KB of text", folder / "junk.mp3"}};
+    } rows[] = {{"96 KB of text", folder / "junk.mp3"}};
     for (const auto& row : rows) {
         DrivenStream stream;
         testing::internal::CaptureStderr();

@@ -833,9 +833,18 @@ TEST_F(ConfigurationFilesSave, AForgottenAccountPasswordLeavesNoBackup)
     const std::string audioOnly = "####### BEGIN 3 #######\n>>>>>>> " + file("audio") + " >>>>>>>\r\nmusicVolume=1\r\n"
                                   + "####### END 3 #######";
     writeBytes(backups + "/3.txt", audioOnly);
+    // A FIFO and a file larger than any backup, both named as saves name
+    // theirs: neither is waited on nor read, and both stay as they are.
+    ASSERT_EQ(::mkfifo((backups + "/4.txt").c_str(), 0600), 0);
+    writeBytes(backups + "/5.txt", "####### BEGIN 5 #######\n" + accountBlock + "####### END 5 #######");
+    ASSERT_EQ(::truncate((backups + "/5.txt").c_str(), off_t{Configurator::maxBackupFileBytes} + 1), 0);
 
     Settings::account::password.set("");
     ASSERT_TRUE(save());
+    EXPECT_TRUE(fs::is_fifo(backups + "/4.txt"));
+    EXPECT_EQ(fs::file_size(backups + "/5.txt"), Configurator::maxBackupFileBytes + 1);
+    fs::remove(backups + "/4.txt");
+    fs::remove(backups + "/5.txt");
 
     EXPECT_TRUE(holdingMarker().empty());
     EXPECT_EQ(readBytes(file("account")).find(marker), std::string::npos);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <exception>
@@ -438,6 +439,38 @@ TEST_F(CrashUpload, AcceptedDumpsGoAndTheRestStays)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Crashdump upload response: Success"), lines.end());
     for (const std::string& line : lines)
         EXPECT_EQ(line.find(defaultPassword), std::string::npos) << line;
+}
+
+// A dump larger than any the handler writes, and a FIFO put at a dump's name
+// after the list was made, are named once each and kept, nothing is sent of
+// them and nothing waits for a writer.
+TEST_F(CrashUpload, ADumpThatIsNoRegularFileWithinTheBoundIsNamedOnceAndKept)
+{
+    testsupport::writeBytes(data(novaDump), "nova dump bytes");
+    ASSERT_EQ(::truncate(data(novaDump).c_str(), off_t{64} << 20 | 1), 0);
+    testsupport::writeBytes(data(zedDump), "zed dump bytes");
+    auto* backend = dynamic_cast<FakeWindowBackend*>(&windowBackend());
+    ASSERT_NE(backend, nullptr);
+    bool swapped = false;
+    backend->onDisplay = [&] {
+        if (swapped)
+            return;
+        swapped = true;
+        ASSERT_EQ(::unlink(data(zedDump).c_str()), 0);
+        ASSERT_EQ(::mkfifo(data(zedDump).c_str(), 0600), 0);
+    };
+
+    uploadCrashDumps();
+
+    ASSERT_TRUE(swapped);
+    EXPECT_TRUE(server_.requests().empty());
+    EXPECT_TRUE(testsupport::exists(data(novaDump)));
+    EXPECT_TRUE(testsupport::exists(data(zedDump)));
+    const std::vector<std::string> lines = log_.texts();
+    for (const std::string& named :
+         {"Crash dump '" + data(novaDump) + "' is larger than 67108864 bytes, not uploaded!",
+          "Crash dump '" + data(zedDump) + "' is not a regular file, not uploaded!"})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), named), 1) << named;
 }
 
 TEST_F(CrashUpload, NoDumpsOpensAndClosesTheDialogAndHidesTheButton)

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 
 namespace {
 
@@ -159,6 +162,9 @@ TEST_F(LauncherServers, TheWebApiCertificateMustChainToTheConfiguredFile)
     testsupport::FakeTlsServer otherHost(handler, "DNS:other.invalid");
     testsupport::writeBytes(folder_ / "test-ca.pem", api.certificatePem());
     testsupport::writeBytes(folder_ / "other-ca.pem", otherHost.certificatePem());
+    ASSERT_EQ(::mkfifo((folder_ / "fifo.pem").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (folder_ / "zero.pem").c_str()), 0);
+    testsupport::writeBytes(folder_ / "empty.pem", "");
     struct Row {
         const char* name;
         std::string url;
@@ -168,6 +174,10 @@ TEST_F(LauncherServers, TheWebApiCertificateMustChainToTheConfiguredFile)
     const Row rows[] = {
         {"trusted", api.url("/"), "test-ca.pem", true},
         {"missing file", api.url("/"), "absent.pem", false},
+        // Neither waited on nor read on without end: the request fails.
+        {"a FIFO at the file's name", api.url("/"), "fifo.pem", false},
+        {"a link to an endless device", api.url("/"), "zero.pem", false},
+        {"an empty file", api.url("/"), "empty.pem", false},
         {"other certificate", api.url("/"), "other-ca.pem", false},
         {"certificate for another host", otherHost.url("/"), "other-ca.pem", false},
         {"system certificates only", api.url("/"), "", false},

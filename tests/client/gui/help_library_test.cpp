@@ -5,6 +5,7 @@
 #include "client/gui/window/help_library.h"
 #include "client/runtime/log.h"
 #include "support/client_log_capture.h"
+#include "support/odd_files.h"
 #include "support/temp_folder.h"
 #include "support/zip/zip_writer.h"
 
@@ -199,6 +200,27 @@ TEST_F(HelpLibraryTest, ReadersNameTheirFailureRelativeToTheWorkingDirectory)
     EXPECT_EQ(error, "Error\n====\nFailed to open bundle: \"/Data/HelpPlain.zip\"");
     EXPECT_EQ(HelpLibrary::readFromBundle(bundle, "1.A.txt"),
               "Error\n====\nFailed to open bundle: \"/Data/HelpPlain.zip\"");
+}
+
+// A FIFO, a link to an endless device or a sparse file larger than any
+// library at the bundle's name is no bundle: its page says it cannot be
+// opened, and nothing waits for a writer or reads on without end.
+TEST_F(HelpLibraryTest, ABundleThatIsNoRegularFileWithinTheBoundIsNotOpened)
+{
+    using testsupport::Stand;
+    const std::string bundle = HelpLibrary::bundlePath();
+    for (const Stand stand : {Stand::Fifo, Stand::ZeroLink, Stand::Sparse}) {
+        SCOPED_TRACE(static_cast<int>(stand));
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::putInPlace(bundle, stand, static_cast<off_t>(HelpLibrary::maximumBundleSize) + 1));
+        std::string error;
+        EXPECT_TRUE(HelpLibrary::readBundleTree(bundle, error).empty());
+        EXPECT_EQ(error, "Error\n====\nFailed to open bundle: \"/Data/HelpPlain.zip\"");
+        const std::string page = HelpLibrary::readFromBundle(bundle, "1.A.txt");
+        EXPECT_TRUE(page == "Error\n====\nFailed to open bundle: \"/Data/HelpPlain.zip\"" ||
+                    page == "Error\n====\nBundle does not exist: \"/Data/HelpPlain.zip\"")
+            << page;
+    }
 }
 
 // An entry the reader fails to inflate names itself by its index in the

@@ -3,6 +3,7 @@
 // folder it cannot write is reported with its path and touched nowhere else.
 
 #include "demo_data_fixture.h"
+#include "support/odd_files.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -208,6 +209,45 @@ TEST(DemoDataRuns, MissingSystemFontIsReportedByName)
     const DemoData::Outcome outcome = DemoData::generate(root / "demo", sources);
     EXPECT_FALSE(outcome.ok());
     EXPECT_NE(outcome.error.find(root / "no-fonts/DejaVuSansMono.ttf"), std::string::npos) << outcome.error;
+}
+
+// A FIFO or a link to an endless device in a system font's place is named as
+// a font that cannot be read, and a FIFO at the listing's name as no file:
+// nothing waits for a writer or reads on without end.
+TEST(DemoDataRuns, AFontOrListingThatIsNoRegularFileIsNamedAndNotWaitedOn)
+{
+    using testsupport::Stand;
+    for (const Stand stand : {Stand::Fifo, Stand::ZeroLink}) {
+        SCOPED_TRACE(static_cast<int>(stand));
+        TempFolder root("corvessa_demo_runs");
+        DemoData::Sources sources;
+        sources.fontFolder = root / "fonts";
+        const std::string font = sources.fontFolder + "/DejaVuSansMono.ttf";
+        ASSERT_NO_FATAL_FAILURE(testsupport::putInPlace(font, stand));
+        const DemoData::Outcome outcome = DemoData::generate(root / "demo", sources);
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_NE(outcome.error.find("'" + font + "'"), std::string::npos) << outcome.error;
+    }
+    TempFolder root("corvessa_demo_runs");
+    const std::string folder = root / "demo";
+    ASSERT_TRUE(DemoData::generate(folder).ok());
+    std::filesystem::remove(folder + "/Graphics/UI/icon.png");
+    ASSERT_NO_FATAL_FAILURE(testsupport::putInPlace(folder + "/" + DemoData::listingFile, Stand::Fifo));
+    const DemoData::Outcome again = DemoData::generate(folder);
+    EXPECT_EQ(again.written, std::vector<std::string>{"Graphics/UI/icon.png"});
+    EXPECT_EQ(again.error, "cannot add to '" + folder + "/" + DemoData::listingFile + "': it is not a file");
+
+    // A listing that is a second name of a file of the user's is not added
+    // to: that file keeps its bytes.
+    const std::string listing = folder + "/" + DemoData::listingFile;
+    const std::string users = root / "notes.txt";
+    writeBytes(users, "the user's notes\n");
+    std::filesystem::remove(listing);
+    ASSERT_EQ(::link(users.c_str(), listing.c_str()), 0);
+    std::filesystem::remove(folder + "/Graphics/UI/icon.png");
+    const DemoData::Outcome linked = DemoData::generate(folder);
+    EXPECT_EQ(linked.error, "cannot add to '" + listing + "': it has a second name (a hard link)");
+    EXPECT_EQ(readBytes(users), "the user's notes\n");
 }
 
 // --- The program ---------------------------------------------------------------------------------
