@@ -135,7 +135,7 @@ TEST_F(GuiPickerTest, TheChannelRowsShowTheThemeWhileTheirSlotsFollowIt)
     } channels[] = {{"Red", sf::Color::Red}, {"Green", sf::Color::Green}, {"Blue", sf::Color::Cyan},
                     {"Alpha", sf::Color::White}};
     for (const auto& channel : channels) {
-        for (const std::string part : {"lbl" + std::string(channel.name) + "Key", "sld" + std::string(channel.name),
+        for (const std::string& part : {"lbl" + std::string(channel.name) + "Key", "sld" + std::string(channel.name),
                                        "lbl" + std::string(channel.name) + "Value"}) {
             SCOPED_TRACE(part);
             GuiWidget* widget = Gui::findWidget(picker->getPanel(), "pickerColor_pc_" + part);
