@@ -105,6 +105,32 @@ long peakResidentKiB(pid_t pid)
     return -1;
 }
 
+// Starts the client on the display, waits until its launcher has listed
+// the servers, checks that it stayed below a gigabyte on the way there,
+// and quits it through the quit window.
+void runToTheLauncherAndQuit(ClientProgram& client, const testsupport::x::PrivateDisplay& server)
+{
+    const pid_t pid = client.start(server.name());
+    const testsupport::x::Connection x(server.name());
+    ASSERT_TRUE(x.isOpen());
+    const unsigned long window = clientrun::waitForGameWindow(x, pid);
+    const bool listed = window != 0 && clientrun::waitUntil(pid, [&] {
+        for (const std::string& line : client.infoLines("launcher"))
+            if (line.rfind("Found ", 0) == 0)
+                return true;
+        return false;
+    });
+    const long peak = peakResidentKiB(pid);
+    if (!listed) {
+        ClientProgram::wait(pid, std::chrono::seconds(0));
+        FAIL() << "no launcher came\n" << client.error() << clientrun::combinedLog(client);
+    }
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 1024L * 1024) << "peak resident KiB";
+    const int status = clientrun::quitThroughTheQuitWindow(x, window, pid);
+    client.expectCleanEndWithoutPatcher(status);
+}
+
 class BadDataFileRun : public ::testing::TestWithParam<BadFileCase> {};
 
 TEST_P(BadDataFileRun, TheWindowComesUpBelowAGigabyteAndTheLogNamesEachFile)
@@ -133,26 +159,9 @@ TEST_P(BadDataFileRun, TheWindowComesUpBelowAGigabyteAndTheLogNamesEachFile)
     const timespec old[2] = {{std::time(nullptr) - 300, 0}, {std::time(nullptr) - 300, 0}};
     ::utimensat(AT_FDCWD, leftover.c_str(), old, AT_SYMLINK_NOFOLLOW);
 
-    const pid_t pid = client.start(server.name());
-    const testsupport::x::Connection x(server.name());
-    ASSERT_TRUE(x.isOpen());
-    const unsigned long window = clientrun::waitForGameWindow(x, pid);
-    const bool listed = window != 0 && clientrun::waitUntil(pid, [&] {
-        for (const std::string& line : client.infoLines("launcher"))
-            if (line.rfind("Found ", 0) == 0)
-                return true;
-        return false;
-    });
-    const long peak = peakResidentKiB(pid);
-    if (!listed) {
-        ClientProgram::wait(pid, std::chrono::seconds(0));
-        FAIL() << "no launcher came\n" << client.error() << clientrun::combinedLog(client);
-    }
-    EXPECT_GT(peak, 0);
-    EXPECT_LT(peak, 1024L * 1024) << "peak resident KiB";
-
-    const int status = clientrun::quitThroughTheQuitWindow(x, window, pid);
-    client.expectCleanEndWithoutPatcher(status);
+    runToTheLauncherAndQuit(client, server);
+    if (::testing::Test::HasFatalFailure())
+        return;
 
     // One line names each file and why it was not read.
     const std::vector<std::string> lines = clientrun::splitLines(clientrun::combinedLog(client));
@@ -230,25 +239,9 @@ TEST_P(RegistryStoreRun, TheWindowComesUpWithAnEmptyStoreAndTheRefusedFileStays)
     ASSERT_TRUE(putInPlace(refused, row.kind));
     const auto typeBefore = std::filesystem::symlink_status(refused).type();
 
-    const pid_t pid = client.start(server.name());
-    const testsupport::x::Connection x(server.name());
-    ASSERT_TRUE(x.isOpen());
-    const unsigned long window = clientrun::waitForGameWindow(x, pid);
-    const bool listed = window != 0 && clientrun::waitUntil(pid, [&] {
-        for (const std::string& line : client.infoLines("launcher"))
-            if (line.rfind("Found ", 0) == 0)
-                return true;
-        return false;
-    });
-    const long peak = peakResidentKiB(pid);
-    if (!listed) {
-        ClientProgram::wait(pid, std::chrono::seconds(0));
-        FAIL() << "no launcher came\n" << client.error() << clientrun::combinedLog(client);
-    }
-    EXPECT_GT(peak, 0);
-    EXPECT_LT(peak, 1024L * 1024) << "peak resident KiB";
-    const int status = clientrun::quitThroughTheQuitWindow(x, window, pid);
-    client.expectCleanEndWithoutPatcher(status);
+    runToTheLauncherAndQuit(client, server);
+    if (::testing::Test::HasFatalFailure())
+        return;
 
     // Named once, with the reason.
     std::size_t named = 0;

@@ -2677,16 +2677,20 @@ TEST_F(ChatLineRoads, LinesInTheLogKeepTheirWidthAtASmallerWindow)
     ASSERT_GT(brightIn(full, wideRows), 300) << "the long lines do not show across the wide log";
 
     ASSERT_TRUE(resizeTo(1024, 768)) << "the window did not take 1024 x 768\n" << client_.error();
-    const Shot narrow = shotWhen("logwidth-narrow", [&](const Shot& s) { return hudFollows(s, 1280, 1024); },
-                                 [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
-    EXPECT_GT(brightIn(narrow, pastTheLog), brightIn(small, pastTheLog) + 60)
+    // Waits for the wide lines past the narrower log, not only for the HUD
+    // at its new size: a busy machine may show one frame before the other.
+    const int before = brightIn(small, pastTheLog);
+    const auto widened = [&](const Shot& s) {
+        return hudFollows(s, 1280, 1024) && brightIn(s, pastTheLog) > before + 60;
+    };
+    const Shot narrow = shotWhen("logwidth-narrow", widened, [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
+    EXPECT_GT(brightIn(narrow, pastTheLog), before + 60)
         << "the lines of the log lost their width (see ChatLineRoads-logwidth-narrow.png)";
 
     ASSERT_TRUE(resizeTo(1280, 1024)) << "the window did not take 1280 x 1024 again\n" << client_.error();
     ASSERT_TRUE(resizeTo(1024, 768)) << "the window did not take 1024 x 768 again\n" << client_.error();
-    const Shot again = shotWhen("logwidth-again", [&](const Shot& s) { return hudFollows(s, 1280, 1024); },
-                                [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
-    EXPECT_GT(brightIn(again, pastTheLog), brightIn(small, pastTheLog) + 60)
+    const Shot again = shotWhen("logwidth-again", widened, [&] { x_->move(window_, 0, 0); }, std::chrono::seconds(20));
+    EXPECT_GT(brightIn(again, pastTheLog), before + 60)
         << "the lines of the log lost their width (see ChatLineRoads-logwidth-again.png)";
     ASSERT_NO_FATAL_FAILURE(chatsHello("logwidth"));
     quit();
