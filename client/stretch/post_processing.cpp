@@ -26,15 +26,6 @@ constexpr float grainTimeWrap = 963.0f;
 
 std::unique_ptr<sf::RenderTexture> ppSource;
 std::unique_ptr<sf::RenderTexture> ppTarget;
-// The size and smoothing setupPostProcessing asked for; the two effect
-// textures are made when the first effect pass is due, so that a screen
-// without effects (the launcher, the menus) holds no window-sized pair.
-struct ChainRequest {
-    bool pending = false;
-    unsigned width = 0;
-    unsigned height = 0;
-    bool smooth = false;
-} chainRequest;
 // The window's back buffer, read when the scene was drawn straight onto it.
 std::unique_ptr<sf::Texture> windowCopy;
 
@@ -219,12 +210,30 @@ void setDamageDistortion(float level)
 void setupPostProcessing(int width, int height)
 {
     releasePostProcessing();
-    // Render textures need the window's display: none without a real window.
-    if (width > 0 && height > 0 && windowBackend().window() != nullptr) {
-        chainRequest.pending = true;
-        chainRequest.width = static_cast<unsigned>(width);
-        chainRequest.height = static_cast<unsigned>(height);
-        chainRequest.smooth = CVAClient::Settings::video::smoothTextures.get();
+    // A render texture needs an OpenGL context on the window's display: made
+    // without a real window (no display, the test back-end), the graphics
+    // library would open a display of its own and end the program when it
+    // finds none. The chain then stays off.
+    if (windowBackend().window() != nullptr) {
+        auto source = std::make_unique<sf::RenderTexture>();
+        auto target = std::make_unique<sf::RenderTexture>();
+        const auto w = static_cast<unsigned>(width);
+        const auto h = static_cast<unsigned>(height);
+        const bool made = width > 0 && height > 0 && source->create(w, h) && target->create(w, h);
+        if (made) {
+            const bool smooth = CVAClient::Settings::video::smoothTextures.get();
+            source->setSmooth(smooth);
+            target->setSmooth(smooth);
+            ppSource = std::move(source);
+            ppTarget = std::move(target);
+        } else {
+            // Passes through textures that could not be made would crash or
+            // bring a black picture to the window in place of the world; the
+            // chain stays off, the frame copies the scene plainly, and the
+            // warning says why the effects are gone.
+            CVAClient::Log::write(Trellum::format("Post-processing is off: no %dx%d effect textures", width, height),
+                                  CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning);
+        }
     }
     const sf::Glsl::Vec2 resolution(static_cast<float>(width), static_cast<float>(height));
     if (shader_fxaa != nullptr)
@@ -236,35 +245,9 @@ void setupPostProcessing(int width, int height)
 
 namespace {
 
-// Makes the effect textures setupPostProcessing asked for, once; whether
-// the pair is there.
-bool makeChainTextures()
-{
-    if (!chainRequest.pending)
-        return ppSource && ppTarget;
-    chainRequest.pending = false;
-    auto source = std::make_unique<sf::RenderTexture>();
-    auto target = std::make_unique<sf::RenderTexture>();
-    const unsigned w = chainRequest.width;
-    const unsigned h = chainRequest.height;
-    if (source->create(w, h) && target->create(w, h)) {
-        source->setSmooth(chainRequest.smooth);
-        target->setSmooth(chainRequest.smooth);
-        ppSource = std::move(source);
-        ppTarget = std::move(target);
-        return true;
-    }
-    // Passes through textures that could not be made would bring a black
-    // picture to the window in place of the world; the frame copies the
-    // scene plainly instead, and the warning says why the effects are gone.
-    CVAClient::Log::write(Trellum::format("Post-processing is off: no %ux%u effect textures", w, h),
-                          CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning);
-    return false;
-}
-
 bool chainReady()
 {
-    return CVAClient::Settings::video::shaders.get() && shadersEnabled && (chainRequest.pending || (ppSource && ppTarget)) &&
+    return CVAClient::Settings::video::shaders.get() && shadersEnabled && ppSource && ppTarget &&
            windowTarget != nullptr && sceneTexture && sf::Shader::isAvailable();
 }
 
@@ -272,7 +255,7 @@ bool chainReady()
 
 bool postProcessingDue()
 {
-    return chainReady() && !post_pass_plan(present_post_shaders()).empty() && makeChainTextures();
+    return chainReady() && !post_pass_plan(present_post_shaders()).empty();
 }
 
 bool applyPostProcessing(float seconds, PostSource source)
@@ -286,7 +269,7 @@ bool applyPostProcessing(float seconds, PostSource source)
     if (grain_pass_due(shaders))
         advance_grain_time(seconds);
     const std::vector<PostPass> plan = post_pass_plan(shaders);
-    if (plan.empty() || !makeChainTextures())
+    if (plan.empty())
         return false;
 
     sf::RenderWindow* window = windowBackend().window();
@@ -327,5 +310,4 @@ void releasePostProcessing()
     windowCopy.reset();
     ppSource.reset();
     ppTarget.reset();
-    chainRequest.pending = false;
 }

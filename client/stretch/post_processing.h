@@ -72,8 +72,8 @@ void setDamageDistortion(float level);
 // Re-creates the two effect textures at width x height (smoothing from
 // video.smoothTextures), gives the anti-aliasing and vignette shaders their
 // "resolution" and registers the parameters in the watcher's group "PPFX".
-// A size the card cannot take, or no real window, leaves the chain off until
-// the next set-up.
+// A size the card cannot take (named with a Warning), or no real window,
+// leaves the chain off until the next set-up.
 void setupPostProcessing(int width, int height);
 // Whether applyPostProcessing would run at least one pass now (shaders on,
 // the textures made, a pass due). The frame driver draws the world straight

@@ -7,10 +7,12 @@
 #include "client/config/dynamic_groups.h"
 #include "client/config/render_switches.h"
 #include "client/config/settings_schema.h"
+#include "client/runtime/log.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/post_processing.h"
 #include "client/stretch/render_target.h"
 #include "client/stretch/window_backend.h"
+#include "support/client_log_capture.h"
 #include "support/graphics/display.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -23,6 +25,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -354,6 +357,34 @@ TEST_F(PostProcessingWindow, AfterTheReleaseTheChainIsOffUntilTheNextSetUp)
     setupPostProcessing(1024, 768);
     EXPECT_TRUE(applyPostProcessing(1.0f / 60));
     EXPECT_EQ(postWindowPicture().getPixel(512, 384), sf::Color(200, 40, 40));
+}
+
+// The effect textures are made by the set-up itself: a size the card cannot
+// take is named there, at once, and the chain stays off without another
+// word until a set-up that succeeds.
+TEST_F(PostProcessingWindow, EffectTexturesTheCardCannotTakeAreNamedAtTheSetUp)
+{
+    testsupport::ClientLogCapture log;
+    const auto chainLines = [&log] {
+        std::vector<testsupport::CapturedLine> lines;
+        for (const testsupport::CapturedLine& line : log.lines())
+            if (line.text.find("Post-processing") != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+    setupPostProcessing(100000, 100000);
+    EXPECT_EQ(chainLines(), (std::vector<testsupport::CapturedLine>{
+                                {CVAClient::Log::LevelWarning, "Post-processing is off: no 100000x100000 effect textures"}}));
+    log.clear();
+    setDamageDistortion(10);
+    const int passes = lastEffectPasses;
+    EXPECT_FALSE(applyPostProcessing(1.0f / 60));
+    EXPECT_EQ(lastEffectPasses, passes);
+    EXPECT_EQ(postWindowPicture().getPixel(512, 384), sf::Color(10, 200, 30));
+    setupPostProcessing(1024, 768);
+    EXPECT_TRUE(applyPostProcessing(1.0f / 60));
+    EXPECT_EQ(lastEffectPasses, passes + 3);
+    EXPECT_TRUE(chainLines().empty());
 }
 
 } // namespace
