@@ -12,7 +12,6 @@
 #include "trellum/format.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
@@ -26,8 +25,6 @@ constexpr float grainTimeWrap = 963.0f;
 
 std::unique_ptr<sf::RenderTexture> ppSource;
 std::unique_ptr<sf::RenderTexture> ppTarget;
-// The window's back buffer, read when the scene was drawn straight onto it.
-std::unique_ptr<sf::Texture> windowCopy;
 
 sf::Shader* shader_of(PostEffect effect)
 {
@@ -108,38 +105,6 @@ void run_pass(sf::Shader& shader, const PostPass& pass)
     ppTarget->display();
     std::swap(ppSource, ppTarget);
     ++lastEffectPasses;
-}
-
-// A pass drawn onto the window as it would land in a target cleared to
-// opaque black: the colour times its alpha, nothing of what lies below.
-const sf::BlendMode overOpaqueBlack(sf::BlendMode::SrcAlpha, sf::BlendMode::Zero, sf::BlendMode::Add,
-                                    sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha, sf::BlendMode::Add);
-
-// The chain without its two full-screen copies: the first pass reads the
-// scene texture itself (the scene is opaque, so its copy into ppSource is
-// the same picture) and the last one draws straight onto the window, as
-// its result would be drawn there from ppTarget. The same pixels, two
-// full-screen draws fewer: for the vignette alone, one draw a frame instead
-// of three.
-void run_chain_direct(const std::vector<PostPass>& plan)
-{
-    const sf::Texture* input = &sceneTexture->getTexture();
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-        sf::Shader& shader = *shader_of(plan[i].effect);
-        for (const PostUniform& uniform : plan[i].uniforms)
-            set_uniform(shader, uniform);
-        if (i + 1 == plan.size()) {
-            windowTarget->draw(sf::Sprite(*input), sf::RenderStates(overOpaqueBlack, sf::Transform(), nullptr, &shader));
-            ++lastEffectPasses;
-            return;
-        }
-        ppTarget->clear(sf::Color::Black);
-        ppTarget->draw(sf::Sprite(*input), sf::RenderStates(&shader));
-        ppTarget->display();
-        std::swap(ppSource, ppTarget);
-        input = &ppSource->getTexture();
-        ++lastEffectPasses;
-    }
 }
 
 } // namespace
@@ -243,71 +208,36 @@ void setupPostProcessing(int width, int height)
     register_watches();
 }
 
-namespace {
-
-bool chainReady()
-{
-    return CVAClient::Settings::video::shaders.get() && shadersEnabled && ppSource && ppTarget &&
-           windowTarget != nullptr && sceneTexture && sf::Shader::isAvailable();
-}
-
-} // namespace
-
-bool postProcessingDue()
-{
-    return chainReady() && !post_pass_plan(present_post_shaders()).empty();
-}
-
-bool applyPostProcessing(float seconds, PostSource source)
+bool applyPostProcessing(float seconds)
 {
     if (FrameTrace::call)
         FrameTrace::call("applyPostProcessing");
-    if (!chainReady())
+    if (!CVAClient::Settings::video::shaders.get() || !shadersEnabled || !sf::Shader::isAvailable())
         return false;
+    // Without the effect textures (a size the card could not take, no real
+    // window) or without the scene and the window, the chain would draw
+    // through objects that do not exist and crash: it stays off, and the
+    // frame copies the scene itself.
+    if (!ppSource || !ppTarget || windowTarget == nullptr || !sceneTexture)
+        return false;
+
+    ppSource->draw(sf::Sprite(sceneTexture->getTexture()));
+    ppSource->display();
 
     const PostShaderSet shaders = present_post_shaders();
     if (grain_pass_due(shaders))
         advance_grain_time(seconds);
     const std::vector<PostPass> plan = post_pass_plan(shaders);
-    if (plan.empty())
-        return false;
-
-    sf::RenderWindow* window = windowBackend().window();
-    const sf::Vector2u chainSize = ppSource->getSize();
-    // The passes sample what they read as they would sample ppSource.
-    if (source == PostSource::Scene && window != nullptr && sceneTexture->getSize() == chainSize &&
-        window->getSize() == chainSize && windowTarget == window &&
-        sceneTexture->isSmooth() == ppSource->isSmooth()) {
-        run_chain_direct(plan);
-        return true;
-    }
-    if (source == PostSource::Window) {
-        // The back buffer as the scene texture would hold it.
-        if (window == nullptr)
-            return false;
-        if (!windowCopy)
-            windowCopy = std::make_unique<sf::Texture>();
-        if (windowCopy->getSize() != window->getSize() &&
-            !windowCopy->create(window->getSize().x, window->getSize().y))
-            return false;
-        windowCopy->update(*window);
-        ppSource->draw(sf::Sprite(*windowCopy));
-    } else {
-        ppSource->draw(sf::Sprite(sceneTexture->getTexture()));
-    }
-    ppSource->display();
-
     for (const PostPass& pass : plan)
         run_pass(*shader_of(pass.effect), pass);
-    if (source == PostSource::Window)
-        windowTarget->clear(sf::Color(0, 0, 0, 255));
+    if (plan.empty())
+        return false;
     windowTarget->draw(sf::Sprite(ppSource->getTexture()));
     return true;
 }
 
 void releasePostProcessing()
 {
-    windowCopy.reset();
     ppSource.reset();
     ppTarget.reset();
 }
