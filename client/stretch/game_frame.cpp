@@ -108,18 +108,13 @@ void answer_network_error()
         modal->hide();
 }
 
-// The world straight onto the window's back buffer (cleared at the end of
-// the last frame) while no post-processing pass is due, which saves the
-// scene texture's clear and its full-screen copy. While a pass is
-// due, and before the game is in progress (when the world is not shown), the
-// world goes into the scene texture as it always did. A pass that becomes due
-// during the world (the sun's distortion, the cloak) reads the window instead.
+// The world into the scene texture, then through post-processing, or as a
+// plain copy, onto the window.
 void draw_world(GameTickState& tick, float seconds)
 {
     Ship& player = ships[playerSlot];
-    const bool throughScene = game_in_progress == 0 || postProcessingDue();
-    drawToWindow = !throughScene;
-    const bool scene = throughScene && windowTarget != nullptr && sceneTexture;
+    drawToWindow = false;
+    const bool scene = windowTarget != nullptr && sceneTexture;
     if (scene)
         sceneTexture->clear(sf::Color(0, 0, 0, 255));
     // The world's sprites in runs, ended before the scene texture is shown.
@@ -186,21 +181,19 @@ void draw_world(GameTickState& tick, float seconds)
     show_player();
     show_tracked_markers();
     batch.reset();
-    // The draws just above land after the display: show them too.
+    // The draws just above land after the scene texture was shown. Where a
+    // render texture takes its pixels from the context when shown (a driver
+    // without frame buffer objects), the player's ship, its countdown rings
+    // and the tracked markers would be missing from the picture: they are
+    // shown too.
     if (scene)
         sceneTexture->display();
 
-    if (game_in_progress == 0)
-        return;
-    if (!throughScene) {
-        applyPostProcessing(seconds, PostSource::Window);
-        return;
-    }
-    if (!applyPostProcessing(seconds)) {
-        drawToWindow = true;
-        if (windowTarget != nullptr && sceneTexture)
-            drawToCurrentTarget(sf::Sprite(sceneTexture->getTexture()));
-    }
+    // The plain copy is drawn onto the window itself, not by the rule (which
+    // points at the scene texture until the overlays): like the chain's
+    // draws, it is not among the frame's draw calls.
+    if (game_in_progress != 0 && !applyPostProcessing(seconds) && scene)
+        windowTarget->draw(sf::Sprite(sceneTexture->getTexture()));
 }
 
 void draw_splash()

@@ -72,8 +72,7 @@ bool outsideCover(float value, int cover)
     return whole < -128 || whole > cover;
 }
 
-// The effect texture, or the world's target (the scene texture, or the
-// window while the world is drawn straight onto it).
+// The effect texture, or the world's target by the rule (the scene texture).
 sf::RenderTarget* lightTarget(bool intoEffect)
 {
     if (windowTarget == nullptr)

@@ -12,7 +12,6 @@
 #include "trellum/format.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
@@ -26,17 +25,6 @@ constexpr float grainTimeWrap = 963.0f;
 
 std::unique_ptr<sf::RenderTexture> ppSource;
 std::unique_ptr<sf::RenderTexture> ppTarget;
-// The size and smoothing setupPostProcessing asked for; the two effect
-// textures are made when the first effect pass is due, so that a screen
-// without effects (the launcher, the menus) holds no window-sized pair.
-struct ChainRequest {
-    bool pending = false;
-    unsigned width = 0;
-    unsigned height = 0;
-    bool smooth = false;
-} chainRequest;
-// The window's back buffer, read when the scene was drawn straight onto it.
-std::unique_ptr<sf::Texture> windowCopy;
 
 sf::Shader* shader_of(PostEffect effect)
 {
@@ -119,38 +107,6 @@ void run_pass(sf::Shader& shader, const PostPass& pass)
     ++lastEffectPasses;
 }
 
-// A pass drawn onto the window as it would land in a target cleared to
-// opaque black: the colour times its alpha, nothing of what lies below.
-const sf::BlendMode overOpaqueBlack(sf::BlendMode::SrcAlpha, sf::BlendMode::Zero, sf::BlendMode::Add,
-                                    sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha, sf::BlendMode::Add);
-
-// The chain without its two full-screen copies: the first pass reads the
-// scene texture itself (the scene is opaque, so its copy into ppSource is
-// the same picture) and the last one draws straight onto the window, as
-// its result would be drawn there from ppTarget. The same pixels, two
-// full-screen draws fewer: for the vignette alone, one draw a frame instead
-// of three.
-void run_chain_direct(const std::vector<PostPass>& plan)
-{
-    const sf::Texture* input = &sceneTexture->getTexture();
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-        sf::Shader& shader = *shader_of(plan[i].effect);
-        for (const PostUniform& uniform : plan[i].uniforms)
-            set_uniform(shader, uniform);
-        if (i + 1 == plan.size()) {
-            windowTarget->draw(sf::Sprite(*input), sf::RenderStates(overOpaqueBlack, sf::Transform(), nullptr, &shader));
-            ++lastEffectPasses;
-            return;
-        }
-        ppTarget->clear(sf::Color::Black);
-        ppTarget->draw(sf::Sprite(*input), sf::RenderStates(&shader));
-        ppTarget->display();
-        std::swap(ppSource, ppTarget);
-        input = &ppSource->getTexture();
-        ++lastEffectPasses;
-    }
-}
-
 } // namespace
 
 PostShaderSet present_post_shaders()
@@ -219,12 +175,30 @@ void setDamageDistortion(float level)
 void setupPostProcessing(int width, int height)
 {
     releasePostProcessing();
-    // Render textures need the window's display: none without a real window.
-    if (width > 0 && height > 0 && windowBackend().window() != nullptr) {
-        chainRequest.pending = true;
-        chainRequest.width = static_cast<unsigned>(width);
-        chainRequest.height = static_cast<unsigned>(height);
-        chainRequest.smooth = CVAClient::Settings::video::smoothTextures.get();
+    // A render texture needs an OpenGL context on the window's display: made
+    // without a real window (no display, the test back-end), the graphics
+    // library would open a display of its own and end the program when it
+    // finds none. The chain then stays off.
+    if (windowBackend().window() != nullptr) {
+        auto source = std::make_unique<sf::RenderTexture>();
+        auto target = std::make_unique<sf::RenderTexture>();
+        const auto w = static_cast<unsigned>(width);
+        const auto h = static_cast<unsigned>(height);
+        const bool made = width > 0 && height > 0 && source->create(w, h) && target->create(w, h);
+        if (made) {
+            const bool smooth = CVAClient::Settings::video::smoothTextures.get();
+            source->setSmooth(smooth);
+            target->setSmooth(smooth);
+            ppSource = std::move(source);
+            ppTarget = std::move(target);
+        } else {
+            // Passes through textures that could not be made would crash or
+            // bring a black picture to the window in place of the world; the
+            // chain stays off, the frame copies the scene plainly, and the
+            // warning says why the effects are gone.
+            CVAClient::Log::write(Trellum::format("Post-processing is off: no %dx%d effect textures", width, height),
+                                  CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning);
+        }
     }
     const sf::Glsl::Vec2 resolution(static_cast<float>(width), static_cast<float>(height));
     if (shader_fxaa != nullptr)
@@ -234,98 +208,36 @@ void setupPostProcessing(int width, int height)
     register_watches();
 }
 
-namespace {
-
-// Makes the effect textures setupPostProcessing asked for, once; whether
-// the pair is there.
-bool makeChainTextures()
-{
-    if (!chainRequest.pending)
-        return ppSource && ppTarget;
-    chainRequest.pending = false;
-    auto source = std::make_unique<sf::RenderTexture>();
-    auto target = std::make_unique<sf::RenderTexture>();
-    const unsigned w = chainRequest.width;
-    const unsigned h = chainRequest.height;
-    if (source->create(w, h) && target->create(w, h)) {
-        source->setSmooth(chainRequest.smooth);
-        target->setSmooth(chainRequest.smooth);
-        ppSource = std::move(source);
-        ppTarget = std::move(target);
-        return true;
-    }
-    // Passes through textures that could not be made would bring a black
-    // picture to the window in place of the world; the frame copies the
-    // scene plainly instead, and the warning says why the effects are gone.
-    CVAClient::Log::write(Trellum::format("Post-processing is off: no %ux%u effect textures", w, h),
-                          CVAClient::Log::ChannelClient, CVAClient::Log::LevelWarning);
-    return false;
-}
-
-bool chainReady()
-{
-    return CVAClient::Settings::video::shaders.get() && shadersEnabled && (chainRequest.pending || (ppSource && ppTarget)) &&
-           windowTarget != nullptr && sceneTexture && sf::Shader::isAvailable();
-}
-
-} // namespace
-
-bool postProcessingDue()
-{
-    return chainReady() && !post_pass_plan(present_post_shaders()).empty() && makeChainTextures();
-}
-
-bool applyPostProcessing(float seconds, PostSource source)
+bool applyPostProcessing(float seconds)
 {
     if (FrameTrace::call)
         FrameTrace::call("applyPostProcessing");
-    if (!chainReady())
+    if (!CVAClient::Settings::video::shaders.get() || !shadersEnabled || !sf::Shader::isAvailable())
         return false;
+    // Without the effect textures (a size the card could not take, no real
+    // window) or without the scene and the window, the chain would draw
+    // through objects that do not exist and crash: it stays off, and the
+    // frame copies the scene itself.
+    if (!ppSource || !ppTarget || windowTarget == nullptr || !sceneTexture)
+        return false;
+
+    ppSource->draw(sf::Sprite(sceneTexture->getTexture()));
+    ppSource->display();
 
     const PostShaderSet shaders = present_post_shaders();
     if (grain_pass_due(shaders))
         advance_grain_time(seconds);
     const std::vector<PostPass> plan = post_pass_plan(shaders);
-    if (plan.empty() || !makeChainTextures())
-        return false;
-
-    sf::RenderWindow* window = windowBackend().window();
-    const sf::Vector2u chainSize = ppSource->getSize();
-    // The passes sample what they read as they would sample ppSource.
-    if (source == PostSource::Scene && window != nullptr && sceneTexture->getSize() == chainSize &&
-        window->getSize() == chainSize && windowTarget == window &&
-        sceneTexture->isSmooth() == ppSource->isSmooth()) {
-        run_chain_direct(plan);
-        return true;
-    }
-    if (source == PostSource::Window) {
-        // The back buffer as the scene texture would hold it.
-        if (window == nullptr)
-            return false;
-        if (!windowCopy)
-            windowCopy = std::make_unique<sf::Texture>();
-        if (windowCopy->getSize() != window->getSize() &&
-            !windowCopy->create(window->getSize().x, window->getSize().y))
-            return false;
-        windowCopy->update(*window);
-        ppSource->draw(sf::Sprite(*windowCopy));
-    } else {
-        ppSource->draw(sf::Sprite(sceneTexture->getTexture()));
-    }
-    ppSource->display();
-
     for (const PostPass& pass : plan)
         run_pass(*shader_of(pass.effect), pass);
-    if (source == PostSource::Window)
-        windowTarget->clear(sf::Color(0, 0, 0, 255));
+    if (plan.empty())
+        return false;
     windowTarget->draw(sf::Sprite(ppSource->getTexture()));
     return true;
 }
 
 void releasePostProcessing()
 {
-    windowCopy.reset();
     ppSource.reset();
     ppTarget.reset();
-    chainRequest.pending = false;
 }

@@ -72,22 +72,15 @@ void setDamageDistortion(float level);
 // Re-creates the two effect textures at width x height (smoothing from
 // video.smoothTextures), gives the anti-aliasing and vignette shaders their
 // "resolution" and registers the parameters in the watcher's group "PPFX".
-// A size the card cannot take, or no real window, leaves the chain off until
-// the next set-up.
+// A size the card cannot take (named with a Warning), or no real window,
+// leaves the chain off until the next set-up.
 void setupPostProcessing(int width, int height);
-// Whether applyPostProcessing would run at least one pass now (shaders on,
-// the textures made, a pass due). The frame driver draws the world straight
-// onto the window when not, and through the scene texture when so.
-bool postProcessingDue();
-// Where the finished scene is: in the scene texture, or already on the
-// window's back buffer.
-enum class PostSource { Scene, Window };
-// Runs the chain on the finished scene and draws the result onto the window
-// (cleared first when the scene was read from it); false when nothing was
-// drawn (shaders off, no pass due, no textures), and the frame driver then
-// copies the scene itself when it is in the scene texture. Each pass adds one
-// to lastEffectPasses.
-bool applyPostProcessing(float seconds, PostSource source = PostSource::Scene);
+// Runs the chain on the scene texture: copies it into the first effect
+// texture, runs each due pass from one effect texture into the other (each
+// adds one to lastEffectPasses) and draws the last result onto the window.
+// False when nothing was drawn on the window (shaders off, no pass due, no
+// textures); the frame driver then copies the scene itself.
+bool applyPostProcessing(float seconds);
 // Deletes the two effect textures; the chain is off until the next set-up.
 void releasePostProcessing();
 

@@ -4,9 +4,8 @@
 // The render-target rule: while there is no window target nothing is drawn;
 // otherwise a draw goes to the window when drawToWindow is set and to the
 // scene texture when it is not, and adds one to drawCalls. The frame driver
-// clears drawToWindow while it draws the world through the scene texture
-// (only while a post-processing pass is due) and sets it again before the
-// interface.
+// clears drawToWindow while it draws the world into the scene texture and
+// sets it again before the interface.
 //
 // The sprite sheets draw by this rule too: this unit installs it as their
 // draw function when the program starts.
@@ -82,10 +81,9 @@ void drawToCurrentTarget(const sf::Drawable& drawable);
 
 // The particle engine's draw: with shaders enabled and the pass flag set,
 // the drawable goes through the effect texture and lands on the world's
-// target by the rule (the scene texture, or the window while the world is
-// drawn straight onto it) with the given states (one effect pass); otherwise
-// straight onto that target with default states (one draw call). Nothing
-// without a window and a scene texture.
+// target by the rule (the scene texture) with the given states (one effect
+// pass); otherwise straight onto that target with default states (one draw
+// call). Nothing without a window and a scene texture.
 void drawThroughEffectTexture(const sf::Drawable& drawable, const sf::RenderStates& states, bool pass);
 
 // Joined draws. While a DrawBatch lives, sprite draws by the rule (every

@@ -2,9 +2,9 @@
 // The game window of the drawing benchmarks: 1280 x 1024, windowed, without
 // vertical synchronisation or a frame limit, the end of a frame that brings
 // the scene texture onto the window and shows it, and the loops that draw a
-// benchmark's frames (into the scene texture, or straight onto the window as
-// the frame driver does while no post-processing pass is due) and count
-// their draw calls.
+// benchmark's frames (into the scene texture, as the frame driver draws the
+// world, or straight onto the window, as it draws the interface and the
+// overlays) and count their draw calls.
 
 #include "client/config/dynamic_groups.h"
 #include "client/config/settings_schema.h"
@@ -68,8 +68,8 @@ void runSceneFrames(benchmark::State& state, const char* counter, bool present, 
 }
 
 // One iteration a frame straight onto the window, as the frame driver draws
-// while no post-processing pass is due: drawFrame on the cleared back buffer,
-// then the window shown. The draw calls of drawFrame, per frame, go to the
+// the interface and the overlays: drawFrame on the cleared back buffer, then
+// the window shown. The draw calls of drawFrame, per frame, go to the
 // counter of that name.
 template <typename DrawFrame>
 void runWindowFrames(benchmark::State& state, const char* counter, DrawFrame drawFrame)

@@ -7,7 +7,7 @@
 // BM_EmptyFrame straight onto the window's back buffer (clear, the HUD's
 // panels from their cached pictures, the rest with sprites joined in runs,
 // display), the ...ThroughScene pair into the scene texture that is then
-// copied onto the window, as while a post-processing pass is due.
+// copied onto the window, as the frame driver brings the world there.
 // BM_HudFrameUncached draws every panel as it is, as before the pictures. Then one frame of the immediate-mode panels (the navigation,
 // attack and selected-ship arrows, 20 group arrows, the Captain's Log
 // indicator after a new entry, the three mode buttons and 200 status bars)

@@ -1,16 +1,28 @@
 // The post-processing chain on a real window: what it leaves on the window,
-// how many passes it counts, and when it stays off. The shaders are small
-// ones of the test that pass the picture through or paint a uniform.
+// how many passes it counts, when it stays off, and a frame in game that
+// brings its world through it or past it. The shaders are small ones of the
+// test that pass the picture through or paint a uniform.
 
 #include "client/asset/graphic_slots.h"
 #include "client/asset/post_effects.h"
 #include "client/config/dynamic_groups.h"
 #include "client/config/render_switches.h"
 #include "client/config/settings_schema.h"
+#include "client/legacyui/gui_widget.h"
+#include "client/legacyui/gui_widget_container.h"
+#include "client/legacyui/gui_widget_registry.h"
+#include "client/runtime/log.h"
+#include "client/stretch/game_tick.h"
 #include "client/stretch/game_window.h"
 #include "client/stretch/post_processing.h"
 #include "client/stretch/render_target.h"
+#include "client/stretch/vudavir_evod.h"
 #include "client/stretch/window_backend.h"
+#include "client/world/game_core.h"
+#include "client/world/starnet.h"
+#include "client/world/starnet_ships.h"
+#include "client/world/world.h"
+#include "support/client_log_capture.h"
 #include "support/graphics/display.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -23,6 +35,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,6 +51,13 @@ const char* const colorizeAsGreySource = R"(
 uniform sampler2D texture;
 uniform float colorize;
 void main() { gl_FragColor = vec4(colorize, colorize, colorize, 1.0); }
+)";
+
+// Paints the grey of one over its "gamma" uniform.
+const char* const gammaAsGreySource = R"(
+uniform sampler2D texture;
+uniform float gamma;
+void main() { gl_FragColor = vec4(vec3(1.0 / gamma), 1.0); }
 )";
 
 // Halves the picture's colour.
@@ -213,22 +233,6 @@ TEST_F(PostProcessingWindow, PassesRunInTheirOrder)
     expect_grey_near(postWindowPicture().getPixel(300, 300), 164);
 }
 
-TEST_F(PostProcessingWindow, AWorldDrawnOnTheWindowPassesAsTheSceneWould)
-{
-    // Gamma halves: the window's own picture (10, 200, 30) comes back halved,
-    // the scene texture's red is not read.
-    shader_gamma = halving.get();
-    PostProcessing::GammaValue = 2.0f;
-    EXPECT_TRUE(postProcessingDue());
-    const int passes = lastEffectPasses;
-    EXPECT_TRUE(applyPostProcessing(1.0f / 60, PostSource::Window));
-    EXPECT_EQ(lastEffectPasses, passes + 1);
-    const sf::Color shown = postWindowPicture().getPixel(512, 384);
-    EXPECT_NEAR(shown.r, 5, 1);
-    EXPECT_NEAR(shown.g, 100, 1);
-    EXPECT_NEAR(shown.b, 15, 1);
-}
-
 // The chain leaves on the window, pixel for pixel, what the passes leave
 // when run as written out here: the scene copied into a texture, each pass
 // from one texture into another cleared to opaque black, the last result
@@ -318,17 +322,6 @@ TEST_F(PostProcessingWindow, TheChainLeavesThePixelsOfThePassesWrittenOut)
     PostProcessing::BlurOffset = 0.0f;
 }
 
-TEST_F(PostProcessingWindow, NoPassIsDueWithoutAnEffectOrWithShadersOff)
-{
-    EXPECT_FALSE(postProcessingDue());
-    setDamageDistortion(10);
-    EXPECT_TRUE(postProcessingDue());
-    CVAClient::Settings::video::shaders.set(false);
-    EXPECT_FALSE(postProcessingDue());
-    EXPECT_FALSE(applyPostProcessing(1.0f / 60, PostSource::Window));
-    EXPECT_EQ(postWindowPicture().getPixel(512, 384), sf::Color(10, 200, 30));
-}
-
 TEST_F(PostProcessingWindow, ShadersSwitchedOffDrawNothing)
 {
     setDamageDistortion(10);
@@ -354,6 +347,110 @@ TEST_F(PostProcessingWindow, AfterTheReleaseTheChainIsOffUntilTheNextSetUp)
     setupPostProcessing(1024, 768);
     EXPECT_TRUE(applyPostProcessing(1.0f / 60));
     EXPECT_EQ(postWindowPicture().getPixel(512, 384), sf::Color(200, 40, 40));
+}
+
+// The effect textures are made by the set-up itself: a size the card cannot
+// take is named there, at once, and the chain stays off without another
+// word until a set-up that succeeds.
+TEST_F(PostProcessingWindow, EffectTexturesTheCardCannotTakeAreNamedAtTheSetUp)
+{
+    testsupport::ClientLogCapture log;
+    const auto chainLines = [&log] {
+        std::vector<testsupport::CapturedLine> lines;
+        for (const testsupport::CapturedLine& line : log.lines())
+            if (line.text.find("Post-processing") != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+    setupPostProcessing(100000, 100000);
+    EXPECT_EQ(chainLines(), (std::vector<testsupport::CapturedLine>{
+                                {CVAClient::Log::LevelWarning, "Post-processing is off: no 100000x100000 effect textures"}}));
+    log.clear();
+    setDamageDistortion(10);
+    const int passes = lastEffectPasses;
+    EXPECT_FALSE(applyPostProcessing(1.0f / 60));
+    EXPECT_EQ(lastEffectPasses, passes);
+    EXPECT_EQ(postWindowPicture().getPixel(512, 384), sf::Color(10, 200, 30));
+    setupPostProcessing(1024, 768);
+    EXPECT_TRUE(applyPostProcessing(1.0f / 60));
+    EXPECT_EQ(lastEffectPasses, passes + 3);
+    EXPECT_TRUE(chainLines().empty());
+}
+
+// Reads the window when the older interface draws over the frame: the
+// picture the player sees beneath the interface.
+// Also the effect passes the diagnostic windows would show then.
+struct WindowBeneathInterface : CVClient::GuiWidget {
+    WindowBeneathInterface() : CVClient::GuiWidget(0, 0) {}
+    void draw(float, int, int) override
+    {
+        picture = postWindowPicture();
+        passes = lastEffectPasses;
+    }
+    void update(float, CVClient::GuiMouseState*, int, int) override {}
+    sf::Image picture;
+    int passes = -1;
+};
+
+// A frame in game: the world goes into the scene texture, cleared to black
+// first, whether a pass is due or not; the chain brings it to the window, or
+// the frame copies it there itself, before the interface is drawn over it.
+// Neither the copy nor the chain's draws count as the frame's draw calls;
+// the chain's passes show until the frame's counters roll over them.
+TEST_F(PostProcessingWindow, AFrameInGameBringsTheWorldThroughTheSceneTexture)
+{
+    ships[playerSlot] = Ship();
+    ships[playerSlot].gid = 1;
+    ships[playerSlot].x = ships[playerSlot].y = 300;
+    ships[playerSlot].px = ships[playerSlot].target_px = 300.0f * 32;
+    ships[playerSlot].py = ships[playerSlot].target_py = 300.0f * 32;
+    playerTileX = playerTileY = 300;
+    game_in_progress = 1;
+    splash_screen = 0;
+    delete widgetRegistry;
+    widgetRegistry = new GuiWidgetRegistry(new CVClient::GuiWidgetContainer());
+    auto* beneath = new WindowBeneathInterface();
+    widgetRegistry->root->addChild(beneath);
+    const std::unique_ptr<sf::Shader> gammaAsGrey = load(gammaAsGreySource);
+    ASSERT_TRUE(gammaAsGrey);
+    shader_gamma = gammaAsGrey.get();
+    struct Row {
+        const char* name;
+        float gamma;
+        int grey;
+        int passes;
+    };
+    const Row rows[] = {
+        {"no pass due", 1.0f, 0, 0},
+        {"gamma", 4.0f, 64, 1},
+    };
+    lastEffectPasses = 0;
+    std::vector<int> drawCallsOfTheFrames;
+    for (const Row& row : rows) {
+        PostProcessing::GammaValue = row.gamma;
+        sceneTexture->clear(sf::Color(200, 40, 40));
+        sceneTexture->display();
+        windowBackend().window()->clear(sf::Color(10, 200, 30));
+        updateFrame(0.0f);
+        drawCallsOfTheFrames.push_back(lastDrawCalls);
+        EXPECT_EQ(beneath->passes, row.passes) << row.name;
+        EXPECT_EQ(lastEffectPasses, 0) << row.name;
+        const sf::Image scene = sceneTexture->getTexture().copyToImage();
+        for (const sf::Vector2u point : {sf::Vector2u(300, 400), sf::Vector2u(900, 700)}) {
+            EXPECT_EQ(scene.getPixel(point.x, point.y), sf::Color(0, 0, 0)) << row.name;
+            const sf::Color shown = beneath->picture.getPixel(point.x, point.y);
+            EXPECT_NEAR(shown.r, row.grey, 1) << row.name;
+            EXPECT_NEAR(shown.g, row.grey, 1) << row.name;
+            EXPECT_NEAR(shown.b, row.grey, 1) << row.name;
+        }
+    }
+    EXPECT_EQ(drawCallsOfTheFrames[0], drawCallsOfTheFrames[1]);
+    delete widgetRegistry;
+    widgetRegistry = nullptr;
+    game_in_progress = 0;
+    splash_screen = 1;
+    ships[playerSlot] = Ship();
+    playerTileX = playerTileY = 0;
 }
 
 } // namespace
