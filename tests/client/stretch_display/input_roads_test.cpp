@@ -183,6 +183,9 @@ protected:
             << "\"hello\" never reached the server after " << road;
     }
 
+    // The options closed by their Close, once the screen shows them gone.
+    void closeOptions(const std::string& name);
+
     // The screen once the window's picture has gone from it.
     Shot goneWhen(const std::string& name, const WindowPicture& picture, const std::function<void()>& action = {})
     {
@@ -330,6 +333,21 @@ const Area modeList{433, 322, 133, 34};
 constexpr int fullscreenModeX = 464, fullscreenModeY = 339;
 constexpr int applyX = 510, applyY = 526;
 
+// The options closed by their Close, once the screen shows them gone.
+// They are judged by their picture as it stands just before the click:
+// the picture of their first tab can differ enough from another tab that
+// a frame still showing the window passed for one without it, and the
+// chat line's Return then went to the options in the frame that closed
+// them.
+void InputRoads::closeOptions(const std::string& name)
+{
+    const WindowPicture standing = windowWhen(name + "-standing", Shot{}, optionsWindow);
+    ASSERT_TRUE(standing.isAWindow()) << "no options window stands before its Close";
+    const Shot closed = shotWhen(name + "-closed", [&](const Shot& s) { return standing.goneFrom(s); },
+                                 [&] { x_->click(window_, optionsCloseX, optionsCloseY); });
+    ASSERT_TRUE(standing.goneFrom(closed)) << "the options' Close left the window";
+}
+
 // The selected row of a list: grey behind its text, right of the text.
 bool rowSelected(const Shot& shot, int y)
 {
@@ -448,9 +466,7 @@ TEST_F(InputRoads, TheKeyCaptureTakesADigitAndLeavesTheBarsSlotUnpressed)
                "InputRoads-capture-held-settled.png)";
     }
 
-    const Shot closed = shotWhen("capture-options-closed", [&](const Shot& s) { return options.goneFrom(s); },
-                                 [&] { x_->click(window_, optionsCloseX, optionsCloseY); });
-    ASSERT_TRUE(options.goneFrom(closed)) << "the options' Close left the window";
+    ASSERT_NO_FATAL_FAILURE(closeOptions("capture-options"));
     ASSERT_NO_FATAL_FAILURE(chatsHello("capture"));
     quit();
 }
@@ -567,9 +583,7 @@ TEST_F(InputRoads, AfterAPressHeldWhileTheWindowWentFullScreenAndBackTheMoveCurs
     EXPECT_TRUE(moveCursorFollows("fullscreen-after", 150, 150, 800, 120))
         << "the move cursor did not follow the pointer after full screen and back (see "
            "InputRoads-fullscreen-after-*.png)";
-    const Shot closed = shotWhen("fullscreen-options-closed", [&](const Shot& s) { return options.goneFrom(s); },
-                                 [&] { x_->click(window_, optionsCloseX, optionsCloseY); });
-    ASSERT_TRUE(options.goneFrom(closed)) << "the options' Close left the window";
+    ASSERT_NO_FATAL_FAILURE(closeOptions("fullscreen-options"));
     ASSERT_NO_FATAL_FAILURE(chatsHello("fullscreen"));
     quit();
 }
